@@ -1,0 +1,10 @@
+#include "platform/platform.h"
+
+namespace zg {
+
+Platform& Services() {
+    static Platform services;
+    return services;
+}
+
+}  // namespace zg
