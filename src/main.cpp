@@ -1,3 +1,5 @@
 #include "app/program.h"
 
-int main(int argc, char** argv) { return zg::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    return zg::RunProgram(argc, argv);
+}

@@ -22,7 +22,8 @@ int ToBmp(const char* in, const char* out, unsigned matte) {
         SDL_FreeSurface(src);
         return 1;
     }
-    SDL_FillRect(dst, nullptr, SDL_MapRGB(dst->format, (matte >> 16) & 0xFF, (matte >> 8) & 0xFF, matte & 0xFF));
+    SDL_FillRect(dst, nullptr,
+                 SDL_MapRGB(dst->format, (matte >> 16) & 0xFF, (matte >> 8) & 0xFF, matte & 0xFF));
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(src, nullptr, dst, nullptr);
     const int rc = SDL_SaveBMP(dst, out) == 0 ? 0 : 1;

@@ -1,7 +1,73 @@
 #include "app/program.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "platform/random.h"
+
+#ifndef ZG_VERSION
+#define ZG_VERSION "1.0.0"
+#endif
+
 namespace zg {
 
-int RunProgram(int, char**) { return 0; }
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game folder installed beside the program.
+fs::path ProgramFolder(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    return exe.parent_path();
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    const ParseResult parsed = ParseOptions(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "zindles-genius: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("Zindle's Genius %s\n", ZG_VERSION);
+        return 0;
+    }
+
+    std::error_code ec;
+    fs::path data = o.dataDir.empty() ? ProgramFolder(argv[0]) : fs::absolute(o.dataDir, ec);
+    data = data.lexically_normal();
+    if (data.has_filename() == false && data.has_parent_path()) data = data.parent_path();
+    if (!fs::is_directory(data, ec)) {
+        std::fprintf(stderr, "zindles-genius: the game folder %s does not exist (see --data)\n",
+                     data.c_str());
+        return 2;
+    }
+
+    // Headless runs repeat exactly unless told otherwise; a real game varies from run to run.
+    uint64_t seed = 1;
+    if (o.seed) {
+        seed = *o.seed;
+    } else if (!o.headless) {
+        seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    SeedRandom(seed);
+
+    Game game(o, data.string());
+    return game.Run();
+}
 
 }  // namespace zg

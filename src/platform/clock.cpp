@@ -16,7 +16,9 @@ int64_t SteadyMs() {
 
 SystemClock::SystemClock() : m_start(SteadyMs()) {}
 
-uint32_t SystemClock::Now() const { return static_cast<uint32_t>(SteadyMs() - m_start); }
+uint32_t SystemClock::Now() const {
+    return static_cast<uint32_t>(SteadyMs() - m_start);
+}
 
 uint32_t TimerQueue::SetTimer(uint32_t intervalMs, Callback callback) {
     // Ids grow and skip 0 and live ids, so an id is never reused while its timer runs.
@@ -26,11 +28,15 @@ uint32_t TimerQueue::SetTimer(uint32_t intervalMs, Callback callback) {
     return id;
 }
 
-bool TimerQueue::KillTimer(uint32_t id) { return m_timers.erase(id) != 0; }
+bool TimerQueue::KillTimer(uint32_t id) {
+    return m_timers.erase(id) != 0;
+}
 
 namespace {
 // Due when `due` is not after `now`, on the wrapping millisecond clock.
-bool IsDue(uint32_t due, uint32_t now) { return static_cast<int32_t>(now - due) >= 0; }
+bool IsDue(uint32_t due, uint32_t now) {
+    return static_cast<int32_t>(now - due) >= 0;
+}
 }  // namespace
 
 int TimerQueue::RunDue() {

@@ -9,30 +9,30 @@ namespace zg {
 
 // timeGetTime / GetTickCount: milliseconds since an arbitrary start, wrapping at 2^32.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual uint32_t Now() const = 0;
 };
 
 // The real clock (monotonic).
 class SystemClock final : public Clock {
-public:
+  public:
     SystemClock();
     uint32_t Now() const override;
 
-private:
+  private:
     int64_t m_start;
 };
 
 // A clock that moves only when told to: tests and --headless runs.
 class VirtualClock final : public Clock {
-public:
+  public:
     explicit VirtualClock(uint32_t start = 0) : m_now(start) {}
     uint32_t Now() const override { return m_now; }
     void Advance(uint32_t ms) { m_now += ms; }
     void Set(uint32_t now) { m_now = now; }
 
-private:
+  private:
     uint32_t m_now;
 };
 
@@ -41,7 +41,7 @@ private:
 // - a due timer fires once per pass of RunDue, never in a burst of catch-up calls;
 // - callbacks run on the caller's thread, and may set or kill timers (their own included).
 class TimerQueue {
-public:
+  public:
     using Callback = std::function<void(uint32_t id)>;
 
     explicit TimerQueue(const Clock& clock) : m_clock(clock) {}
@@ -59,7 +59,7 @@ public:
     // The time at which the next timer falls due, if any.
     std::optional<uint32_t> NextDue() const;
 
-private:
+  private:
     struct Entry {
         uint32_t interval;
         uint32_t due;

@@ -13,7 +13,8 @@ void RecordingDialogs::MessageBox(const std::string& text, const std::string& ti
 
 bool RecordingDialogs::AskYesNo(const std::string& text, const std::string& title) {
     boxes.push_back({text, title, BoxIcon::None});
-    if (echoToStderr) std::fprintf(stderr, "[%s] %s -> %s\n", title.c_str(), text.c_str(), answer ? "Yes" : "No");
+    if (echoToStderr)
+        std::fprintf(stderr, "[%s] %s -> %s\n", title.c_str(), text.c_str(), answer ? "Yes" : "No");
     return answer;
 }
 

@@ -11,7 +11,7 @@ inline constexpr const char* kGameTitle = "Zindle's Genius";
 enum class BoxIcon { None, Information, Warning, Error };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // Shows a message box with an OK button and waits for it.
     virtual void MessageBox(const std::string& text, const std::string& title = kGameTitle,
@@ -22,7 +22,7 @@ public:
 
 // Keeps every box it is asked to show; answers questions with a fixed answer.
 class RecordingDialogs final : public Dialogs {
-public:
+  public:
     struct Box {
         std::string text;
         std::string title;

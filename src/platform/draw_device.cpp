@@ -13,13 +13,27 @@ void RecordingDevice::Record(Op op, const ScreenVertex* v, int n, float size, ui
     calls.push_back(std::move(c));
 }
 
-void RecordingDevice::Clear(uint32_t argb) { Record(Op::Clear, nullptr, 0, 0, argb); }
-void RecordingDevice::BeginScene() { Record(Op::BeginScene, nullptr, 0); }
-void RecordingDevice::EndScene() { Record(Op::EndScene, nullptr, 0); }
-void RecordingDevice::Present() { Record(Op::Present, nullptr, 0); }
-void RecordingDevice::DrawTriangleStrip(const ScreenVertex* v, int n) { Record(Op::Strip, v, n); }
-void RecordingDevice::DrawPointList(const ScreenVertex* v, int n, float size) { Record(Op::Points, v, n, size); }
-void RecordingDevice::DrawLineList(const ScreenVertex* v, int n) { Record(Op::Lines, v, n); }
+void RecordingDevice::Clear(uint32_t argb) {
+    Record(Op::Clear, nullptr, 0, 0, argb);
+}
+void RecordingDevice::BeginScene() {
+    Record(Op::BeginScene, nullptr, 0);
+}
+void RecordingDevice::EndScene() {
+    Record(Op::EndScene, nullptr, 0);
+}
+void RecordingDevice::Present() {
+    Record(Op::Present, nullptr, 0);
+}
+void RecordingDevice::DrawTriangleStrip(const ScreenVertex* v, int n) {
+    Record(Op::Strip, v, n);
+}
+void RecordingDevice::DrawPointList(const ScreenVertex* v, int n, float size) {
+    Record(Op::Points, v, n, size);
+}
+void RecordingDevice::DrawLineList(const ScreenVertex* v, int n) {
+    Record(Op::Lines, v, n);
+}
 
 Picture RecordingDevice::ReadPixels() {
     Picture p;

@@ -21,7 +21,7 @@ static_assert(sizeof(ScreenVertex) == 28, "ScreenVertex must stay 28 bytes");
 enum class BlendMode { Alpha, Additive };
 
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     // Size of the texture itself (texture coordinates are computed against the source image's
     // size, which the owner keeps).
@@ -30,7 +30,7 @@ public:
 };
 
 class DrawDevice {
-public:
+  public:
     virtual ~DrawDevice() = default;
 
     // Makes a texture from pixels that already carry their alpha (colour keys applied).
@@ -61,7 +61,7 @@ public:
 
 // Keeps every call with its vertices, for tests.
 class RecordingDevice final : public DrawDevice {
-public:
+  public:
     enum class Op { Clear, BeginScene, EndScene, Present, Strip, Points, Lines };
     struct Call {
         Op op;
@@ -72,12 +72,12 @@ public:
         uint32_t colour = 0;
     };
     class FakeTexture final : public Texture {
-    public:
+      public:
         FakeTexture(int w, int h) : m_w(w), m_h(h) {}
         int Width() const override { return m_w; }
         int Height() const override { return m_h; }
 
-    private:
+      private:
         int m_w, m_h;
     };
 
@@ -99,7 +99,7 @@ public:
     std::vector<Call> calls;
     int texturesCreated = 0;
 
-private:
+  private:
     void Record(Op op, const ScreenVertex* v, int n, float size = 0, uint32_t colour = 0);
     BlendMode m_blend = BlendMode::Alpha;
     std::shared_ptr<Texture> m_texture;

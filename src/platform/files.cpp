@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsFold(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -195,10 +197,10 @@ bool DeleteFolderRecursive(const fs::path& path) {
 
 bool CopyFolder(const fs::path& from, const fs::path& to) {
     std::error_code ec;
-    fs::copy(from, to,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks |
-                 fs::copy_options::overwrite_existing,
-             ec);
+    fs::copy(
+        from, to,
+        fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
+        ec);
     return !ec;
 }
 

@@ -14,7 +14,7 @@
 namespace zg {
 
 class PathResolver {
-public:
+  public:
     PathResolver() = default;
     explicit PathResolver(std::filesystem::path root) : m_root(std::move(root)) {}
 
@@ -35,7 +35,7 @@ public:
     // Directory listings are cached; call this after creating or removing files.
     void Invalidate() const { m_listings.clear(); }
 
-private:
+  private:
     const std::vector<std::string>& Listing(const std::filesystem::path& dir) const;
 
     std::filesystem::path m_root;
@@ -44,7 +44,7 @@ private:
 
 // Reads a text file line by line; a line ends at CRLF, LF or CR. Bytes are passed through.
 class TextReader {
-public:
+  public:
     explicit TextReader(std::string content) : m_content(std::move(content)) {}
     static std::optional<TextReader> FromFile(const std::filesystem::path& path);
 
@@ -57,7 +57,7 @@ public:
     // 1-based number of the line last read (for error messages).
     int LineNumber() const { return m_line; }
 
-private:
+  private:
     std::string m_content;
     size_t m_pos = 0;
     int m_line = 0;

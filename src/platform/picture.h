@@ -29,7 +29,7 @@ inline constexpr uint32_t kTransparentColour = 0xC8C8C8;  // RGB(200, 200, 200)
 Picture ApplyColourKey(const Picture& src, uint32_t keyRgb);
 
 class PictureDecoder {
-public:
+  public:
     virtual ~PictureDecoder() = default;
     // Decodes BMP, PNG, JPEG or GIF; null when the file is missing or cannot be decoded.
     virtual std::shared_ptr<Picture> Decode(const std::filesystem::path& file) = 0;
@@ -38,13 +38,13 @@ public:
 // Shares decoded pictures by resolved path. Failures are remembered too, so a broken file is
 // reported once.
 class PictureCache {
-public:
+  public:
     explicit PictureCache(PictureDecoder& decoder) : m_decoder(decoder) {}
     std::shared_ptr<const Picture> Get(const std::filesystem::path& file);
     void Clear() { m_cache.clear(); }
     size_t Size() const { return m_cache.size(); }
 
-private:
+  private:
     PictureDecoder& m_decoder;
     std::unordered_map<std::string, std::shared_ptr<const Picture>> m_cache;
 };

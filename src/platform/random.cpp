@@ -11,7 +11,9 @@ std::mt19937_64& Generator() {
 }
 }  // namespace
 
-void SeedRandom(uint64_t seed) { Generator().seed(seed); }
+void SeedRandom(uint64_t seed) {
+    Generator().seed(seed);
+}
 
 double Rnd() {
     // 53 random bits give every double in [0, 1) on a grid, never 1.

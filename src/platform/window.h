@@ -18,7 +18,7 @@ struct WindowEvent {
 };
 
 class Window {
-public:
+  public:
     virtual ~Window() = default;
     // Appends the events that arrived since the last call, in order.
     virtual void PollEvents(std::vector<WindowEvent>& out) = 0;
@@ -30,7 +30,7 @@ public:
 
 // No real window: events come only from what a test or replay queues.
 class HeadlessWindow final : public Window {
-public:
+  public:
     void PollEvents(std::vector<WindowEvent>& out) override;
     void WaitEvent(int) override {}
     void ShowSystemPointer(bool show) override { pointerShown = show; }
@@ -40,7 +40,7 @@ public:
     bool pointerShown = true;
     bool visible = false;
 
-private:
+  private:
     std::vector<WindowEvent> m_pending;
 };
 

@@ -72,16 +72,18 @@ bool BuildSpriteQuad(const SpriteSource& s, SpriteQuad& out) {
 bool BuildLayerQuad(const SpriteSource& s, float angle, SpriteQuad& out) {
     const Clipped c = Clip(s);
     if (c.right <= c.left || c.bottom <= c.top) return false;
-    const float cx = std::nearbyint(static_cast<float>(c.left) + static_cast<float>(c.right - c.left - 1) / 2.0f);
-    const float cy = std::nearbyint(static_cast<float>(c.top) + static_cast<float>(c.bottom - c.top - 1) / 2.0f);
+    const float cx =
+        std::nearbyint(static_cast<float>(c.left) + static_cast<float>(c.right - c.left - 1) / 2.0f);
+    const float cy =
+        std::nearbyint(static_cast<float>(c.top) + static_cast<float>(c.bottom - c.top - 1) / 2.0f);
     const float sa = std::sin(angle), ca = std::cos(angle);
     auto corner = [&](int px, int py, float u, float v) {
         const float dx = static_cast<float>(px) - cx, dy = static_cast<float>(py) - cy;
         const float X = std::nearbyint(cx + dx * sa + dy * ca);
         const float Y = std::nearbyint(cy + dy * sa - dx * ca);
         return Vertex(std::clamp(X + 0.5f, 0.0f, static_cast<float>(kScreenWidth)),
-                      std::clamp(Y + 0.5f, 0.0f, static_cast<float>(kScreenHeight)), std::clamp(u, 0.0f, 1.0f),
-                      std::clamp(v, 0.0f, 1.0f));
+                      std::clamp(Y + 0.5f, 0.0f, static_cast<float>(kScreenHeight)),
+                      std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f));
     };
     out[0] = corner(c.left, c.bottom, c.u0, c.vBottom);
     out[1] = corner(c.left, c.top, c.u0, c.vTop);

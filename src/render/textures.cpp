@@ -61,17 +61,21 @@ TextureRef LoadTexture(const std::string& gamePath, uint32_t keyRgb) {
     return ref;
 }
 
-void ClearTextureCache() { Cache().clear(); }
+void ClearTextureCache() {
+    Cache().clear();
+}
 
 void LoadParticleTextures() {
     for (size_t i = 0; i < std::size(kParticleFiles); ++i) {
-        Particles()[i] = LoadTexture(std::string("\\Info\\GlobalReferences\\images\\particles\\") +
-                                         kParticleFiles[i].file,
-                                     kParticleFiles[i].key);
+        Particles()[i] =
+            LoadTexture(std::string("\\Info\\GlobalReferences\\images\\particles\\") + kParticleFiles[i].file,
+                        kParticleFiles[i].key);
     }
 }
 
-const TextureRef& GetParticleTexture(ParticleTexture which) { return Particles()[static_cast<size_t>(which)]; }
+const TextureRef& GetParticleTexture(ParticleTexture which) {
+    return Particles()[static_cast<size_t>(which)];
+}
 
 void ReleaseParticleTextures() {
     for (auto& t : Particles()) t = {};

@@ -32,9 +32,25 @@ void ClearTextureCache();
 
 // The eighteen particle textures, in the order of the particle table.
 enum class ParticleTexture {
-    particle, question, glowparticle, musicparticle, smileyparticle, flowerparticle, pieparticle,
-    flower2, inkblot, heart, apple, sun, lightning, checkmark, fireworks2, glowparticle2, bowtie,
-    cowparticle, Count
+    particle,
+    question,
+    glowparticle,
+    musicparticle,
+    smileyparticle,
+    flowerparticle,
+    pieparticle,
+    flower2,
+    inkblot,
+    heart,
+    apple,
+    sun,
+    lightning,
+    checkmark,
+    fireworks2,
+    glowparticle2,
+    bowtie,
+    cowparticle,
+    Count
 };
 
 // Creates the particle textures from "\Info\GlobalReferences\images\particles\...".

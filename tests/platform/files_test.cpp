@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
                ("zg_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -113,9 +113,9 @@ TEST(ColourKey, KeyedTexelsBecomeTransparentBlack) {
     p.height = 1;
     p.pixels = {0xFFC8C8C8u, 0xFFC8C8C9u, 0x80C8C8C8u};
     const Picture k = ApplyColourKey(p, kTransparentColour);
-    EXPECT_EQ(k.pixels[0], 0u);            // alpha 0 and RGB zeroed: no grey fringe
-    EXPECT_EQ(k.pixels[1], 0xFFC8C8C9u);   // near colours stay
-    EXPECT_EQ(k.pixels[2], 0x80C8C8C8u);   // an own alpha value is not a key match
+    EXPECT_EQ(k.pixels[0], 0u);           // alpha 0 and RGB zeroed: no grey fringe
+    EXPECT_EQ(k.pixels[1], 0xFFC8C8C9u);  // near colours stay
+    EXPECT_EQ(k.pixels[2], 0x80C8C8C8u);  // an own alpha value is not a key match
 }
 
 }  // namespace

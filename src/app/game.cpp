@@ -1,0 +1,193 @@
+#include "app/game.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "diagnostics/testing_object.h"
+#include "engine/data_file.h"
+#include "engine/globals.h"
+#include "engine/object_types.h"
+#include "engine/strings.h"
+#include "platform/sdl/png_io.h"
+#include "platform/sdl/sdl_window.h"
+#include "render/textures.h"
+
+namespace zg {
+
+namespace {
+constexpr uint32_t kFramePeriodMs = 35;
+}
+
+Game::Game(Options options, std::string dataDir)
+    : m_options(std::move(options)),
+      m_dataDir(std::move(dataDir)),
+      m_loop([this](const WindowEvent& e) { OnWindowEvent(e); }, nullptr) {}
+
+Game::~Game() {
+    if (!m_shutDown) ShutdownGame();
+}
+
+int Game::Run() {
+    m_services.InstallBasics(m_options, m_dataDir);
+    m_loop = MainLoop([this](const WindowEvent& e) { OnWindowEvent(e); }, m_services.virtualClock());
+    if (!StartGame()) {
+        ShutdownGame();
+        return m_exitCode != 0 ? m_exitCode : 1;
+    }
+    m_loop.Run();
+    ShutdownGame();
+    return m_exitCode;
+}
+
+bool Game::WriteRunMarker(const char* value) {
+    const bool ok = WriteLinesWhole(Services().files->Resolve("\\GameRunning.txt"), {value});
+    if (!ok) std::fprintf(stderr, "could not write %s/GameRunning.txt\n", m_dataDir.c_str());
+    Services().files->Invalidate();
+    return ok;
+}
+
+bool Game::StartGame() {
+    GameGlobals& g = Globals();
+    g.PointerInputBlocked = false;
+    g.AppPath = m_dataDir;
+    WriteRunMarker("On");
+    g.GameIsActive = true;
+
+    m_eventLog = std::make_unique<TestingObject>(m_dataDir);
+    m_eventLog->Initialize("general", "general.txt", nullptr, 10);
+    g.EventLog = m_eventLog.get();
+
+    std::string error;
+    if (!m_services.CreateWindowAndDevice(m_options, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        Services().dialogs->MessageBox(
+            "No suitable device was found to initialize D3D. Application will now exit.", kGameTitle,
+            BoxIcon::Error);
+        m_exitCode = 1;
+        return false;
+    }
+    if (SdlWindow* w = m_services.sdlWindow();
+        w && !w->IsAccelerated() && !std::getenv("SDL_RENDER_DRIVER")) {
+        Services().dialogs->MessageBox("No hardware support found. Switching to reference rasterizer.",
+                                       kGameTitle, BoxIcon::Information);
+    }
+    LoadParticleTextures();
+
+    std::string header;
+    if (!m_options.viewHeader.empty()) {
+        header = m_options.viewHeader;
+        std::replace(header.begin(), header.end(), '/', '\\');
+        if (header.empty() || header[0] != '\\') header = "\\" + header;
+    } else {
+        header = FindScreenHeader("introscreen");
+    }
+    if (!header.empty()) m_screen = LoadGameObjectFromFile(g.AppPath + header, 0, ParentLink(this));
+    if (!m_screen) {
+        std::fprintf(stderr, "nothing to show: %s\n",
+                     header.empty() ? "no screen \"introscreen\" in \\Info\\screens.txt"
+                                    : ("no object in " + header).c_str());
+        m_exitCode = 1;
+        return false;
+    }
+    m_screen->TurnOn();
+    m_frameTimer = Services().timers->SetTimer(kFramePeriodMs, [this](uint32_t) { FrameTick(); });
+    Services().window->ShowSystemPointer(!m_options.viewHeader.empty());
+    Services().window->SetVisible(true);
+    return true;
+}
+
+std::string Game::FindScreenHeader(const std::string& screenName) const {
+    auto list = OpenDataFile(Globals().AppPath + "\\Info\\screens.txt");
+    if (!list) return {};
+    std::string path;
+    while (list->ReadLine(path)) {
+        if (path.empty()) continue;
+        auto header = TextReader::FromFile(Services().files->Resolve(path));
+        if (!header) continue;
+        header->NextLine();
+        if (IEquals(header->NextLine(), screenName)) return path;
+    }
+    return {};
+}
+
+void Game::FrameTick() {
+    if (!Globals().GameIsActive || !m_screen) return;
+    DrawDevice& device = *Services().device;
+    device.Clear(0xFF000000u);
+    device.BeginScene();
+    m_screen->RefreshDirectX(nullptr, 0, 0, 1);
+    device.EndScene();
+    ++m_framesDrawn;
+    const bool last = m_options.frames && m_framesDrawn >= *m_options.frames;
+    if (last && !m_options.screenshot.empty()) {
+        if (!SavePng(device.ReadPixels(), m_options.screenshot)) {
+            std::fprintf(stderr, "could not write the screenshot %s\n", m_options.screenshot.c_str());
+            m_exitCode = 1;
+        }
+    }
+    device.Present();
+    if (last) {
+        m_loop.Quit();
+        return;
+    }
+    m_loop.DeliverPendingEvents();
+}
+
+void Game::OnWindowEvent(const WindowEvent& e) {
+    GameGlobals& g = Globals();
+    switch (e.kind) {
+        case WindowEvent::Kind::Activate:
+            g.GameIsActive = true;
+            break;
+        case WindowEvent::Kind::Deactivate:
+            g.GameIsActive = false;
+            break;
+        case WindowEvent::Kind::Close:
+            m_loop.Quit();
+            break;
+        case WindowEvent::Kind::KeyPress:
+            // Until the game's own exit dialog exists, Escape leaves the preview.
+            if (e.key == 27) m_loop.Quit();
+            break;
+        case WindowEvent::Kind::MouseDown:
+        case WindowEvent::Kind::MouseMove:
+            break;
+    }
+}
+
+void Game::HandleMessage(const std::string& message, GameObject*, bool verifyMode, bool&) {
+    if (verifyMode) return;
+    std::printf("message %s\n", message.c_str());
+    std::fflush(stdout);
+}
+
+void Game::ShutdownGame() {
+    if (m_shutDown) return;
+    m_shutDown = true;
+    GameGlobals& g = Globals();
+    if (Services().files) WriteRunMarker("Off");
+    if (m_frameTimer != 0) Services().timers->KillTimer(m_frameTimer);
+    m_frameTimer = 0;
+    if (Services().window) Services().window->ShowSystemPointer(true);
+    if (m_screen) {
+        m_screen->TurnOff();
+        m_screen->Release(true);
+        m_screen.reset();
+    }
+    g.ShuttingDown = true;
+    for (const auto& obj : g.GlobalObjects.Snapshot()) {
+        if (obj) obj->Release(true);
+    }
+    g.ShuttingDown = false;
+    g.GlobalObjects.Clear();
+    g.GlobalSoundStates.Clear();
+    g.GlobalScriptStates.Clear();
+    g.GlobalPictures.Clear();
+    g.AnimatedObjects.Clear();
+    g.EventLog = nullptr;
+    m_eventLog.reset();
+    m_services.ReleaseDevice();
+}
+
+}  // namespace zg

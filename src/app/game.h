@@ -1,0 +1,50 @@
+// One run of the game: start-up in its fixed order, the frame tick, window events and
+// shutdown. Until the game's screens are driven by their controller, the run shows one object
+// tree: the screen "introscreen" of "\Info\screens.txt", or the header given to --view.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/app_services.h"
+#include "app/main_loop.h"
+#include "app/options.h"
+#include "engine/game_object.h"
+
+namespace zg {
+
+class TestingObject;
+
+class Game final : public MessageReceiver {
+  public:
+    Game(Options options, std::string dataDir);
+    ~Game() override;
+
+    // Start-up, the loop, shutdown. Returns the process exit code.
+    int Run();
+
+    // Messages that climb out of the shown tree end here; they are printed for content authors.
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool& isValid) override;
+
+  private:
+    bool StartGame();
+    void ShutdownGame();
+    void FrameTick();
+    void OnWindowEvent(const WindowEvent& e);
+    std::string FindScreenHeader(const std::string& screenName) const;
+    bool WriteRunMarker(const char* value);
+
+    Options m_options;
+    std::string m_dataDir;
+    AppServices m_services;
+    MainLoop m_loop;
+    std::unique_ptr<TestingObject> m_eventLog;
+    std::shared_ptr<GameObject> m_screen;
+    uint32_t m_frameTimer = 0;
+    int m_framesDrawn = 0;
+    bool m_shutDown = false;
+    int m_exitCode = 0;
+};
+
+}  // namespace zg

@@ -1,0 +1,90 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace zg {
+
+namespace {
+
+template <typename T>
+bool ParseWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: zindles-genius [options]\n"
+           "\n"
+           "Zindle's Genius: a puzzle game of planets and comets for young children.\n"
+           "\n"
+           "Options:\n"
+           "  --data DIR         the game folder (default: the folder the program is in)\n"
+           "  --windowed         play in an ordinary window instead of full screen\n"
+           "  --headless         no window and no sound: a virtual clock and the software\n"
+           "                     renderer, so that runs with the same seed draw the same pictures\n"
+           "  --frames N         stop cleanly after N frames\n"
+           "  --screenshot FILE  write the last frame drawn to FILE as a PNG picture\n"
+           "  --seed N           seed the random numbers (default: from the clock)\n"
+           "  --view HEADER      show one object (a header file, relative to the game folder)\n"
+           "                     and its children: a preview for content authors\n"
+           "  --help             show this text\n"
+           "  --version          show the version\n";
+}
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+    ParseResult r;
+    Options& o = r.options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                r.error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--windowed") {
+            o.windowed = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--data") {
+            if (!value(o.dataDir)) return r;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+        } else if (arg == "--view") {
+            if (!value(o.viewHeader)) return r;
+        } else if (arg == "--frames") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseWhole(v, n) || n < 1) {
+                r.error = "--frames needs a whole number of at least 1, not '" + v + "'";
+                return r;
+            }
+            o.frames = n;
+        } else if (arg == "--seed") {
+            if (!value(v)) return r;
+            uint64_t n = 0;
+            if (!ParseWhole(v, n)) {
+                r.error = "--seed needs a whole number, not '" + v + "'";
+                return r;
+            }
+            o.seed = n;
+        } else {
+            r.error = "unknown option '" + arg + "' (see --help)";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace zg

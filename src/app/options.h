@@ -1,0 +1,29 @@
+// Command-line options of `zindles-genius`.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zg {
+
+struct Options {
+    std::string dataDir;        // --data DIR: the installation folder (AppPath); default: beside the program
+    bool windowed = false;      // --windowed: an ordinary window instead of full screen
+    bool headless = false;      // --headless: no window, no sound device, virtual clock, software renderer
+    std::optional<int> frames;  // --frames N: stop cleanly after N frame ticks
+    std::string screenshot;     // --screenshot FILE: the last frame as PNG
+    std::optional<uint64_t> seed;  // --seed N
+    std::string viewHeader;        // --view HEADER: show one object tree (path relative to the data folder)
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // not empty when the command line was refused
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+std::string UsageText();
+
+}  // namespace zg
