@@ -55,7 +55,8 @@ class DrawDevice {
     // Independent segments: vertices 0-1, 2-3, ...
     virtual void DrawLineList(const ScreenVertex* vertices, int count) = 0;
 
-    // The last presented frame (or the back buffer when nothing was presented), 800 x 600.
+    // The frame drawn last, 800 x 600, opaque. Call it after EndScene; Present does not discard
+    // it (it stays until the next Clear or draw). Empty when the device cannot read its frame.
     virtual Picture ReadPixels() = 0;
 };
 

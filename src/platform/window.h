@@ -12,7 +12,7 @@ struct WindowEvent {
     // Pointer position in the 800 x 600 game area (already mapped from the real window),
     // fractions kept: the receiver truncates as the game does.
     float x = 0, y = 0;
-    int button = 0;
+    int button = 0;  // MouseDown: 1 left, 2 middle, 3 right, higher for extra buttons
     // Character code for KeyPress (27 for Escape).
     int key = 0;
 };

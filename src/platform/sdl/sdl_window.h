@@ -1,0 +1,64 @@
+// The game window on SDL: "Zindle's Genius 1.0", 800 x 600, with the renderer that the drawing
+// device draws through.
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace zg {
+
+inline constexpr const char* kGameWindowCaption = "Zindle's Genius 1.0";
+
+enum class WindowMode {
+    Borderless,  // no border, 800 x 600 at the top-left corner of the desktop
+    FullScreen,  // the whole desktop; the 800 x 600 image scaled with its aspect ratio kept
+    Windowed,    // an ordinary decorated window, 800 x 600, centred, resizable
+};
+
+class SdlWindow final : public Window {
+  public:
+    // Starts SDL's video subsystem and creates the window, hidden, with its renderer:
+    // accelerated where possible, else software; SDL_RENDER_DRIVER picks one by name.
+    // Null with the reason in `error` when there is no display or no renderer.
+    static std::unique_ptr<SdlWindow> Create(WindowMode mode, std::string* error = nullptr);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Pointer positions are in the 800 x 600 image (the renderer's logical size, which the
+    // drawing device sets, maps them). A press outside the image (on the bars beside a scaled
+    // image) is dropped; a move there is held at the image's edge. Escape, Enter, Backspace
+    // and Tab come as 27, 13, 8 and 9; typed characters as their code (those above 255 are
+    // dropped). Focus lost and gained in the same batch cancel out: they are what a message
+    // box does, not the user leaving the game. Events of other windows are dropped.
+    void PollEvents(std::vector<WindowEvent>& out) override;
+    // Waits for the next event without taking it: PollEvents delivers it.
+    void WaitEvent(int timeoutMs) override;
+    void ShowSystemPointer(bool show) override;
+    void SetVisible(bool visible) override;
+
+    void SetMode(WindowMode mode);
+    WindowMode Mode() const { return m_mode; }
+
+    SDL_Window* Handle() const { return m_window; }
+    // Owned by the window: destroy the drawing device first.
+    SDL_Renderer* Renderer() const { return m_renderer; }
+    // False when only the software renderer could be had.
+    bool IsAccelerated() const { return m_accelerated; }
+
+  private:
+    SdlWindow() = default;
+    void Map(const SDL_Event& e, std::vector<WindowEvent>& out) const;
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    Uint32 m_windowId = 0;
+    WindowMode m_mode = WindowMode::Borderless;
+    bool m_accelerated = false;
+};
+
+}  // namespace zg
