@@ -57,6 +57,10 @@ bool AppServices::CreateWindowAndDevice(const Options& options, std::string& err
     return m_device != nullptr;
 }
 
+void AppServices::ResetToFullScreen(const Options& options) {
+    if (m_sdlWindow && !options.windowed) m_sdlWindow->SetMode(WindowMode::FullScreen);
+}
+
 void AppServices::ReleaseDevice() {
     ReleaseParticleTextures();
     ClearTextureCache();

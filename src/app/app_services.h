@@ -25,6 +25,8 @@ class AppServices {
     void InstallBasics(const Options& options, const std::string& dataDir);
     // Creates the window (hidden) and the drawing device. False with the reason in `error`.
     bool CreateWindowAndDevice(const Options& options, std::string& error);
+    // After loading: the game window fills the screen (unless --windowed).
+    void ResetToFullScreen(const Options& options);
     // Drops the device and the window (shutdown).
     void ReleaseDevice();
 

@@ -94,6 +94,7 @@ bool Game::StartGame() {
     m_frameTimer = Services().timers->SetTimer(kFramePeriodMs, [this](uint32_t) { FrameTick(); });
     Services().window->ShowSystemPointer(!m_options.viewHeader.empty());
     Services().window->SetVisible(true);
+    m_services.ResetToFullScreen(m_options);
     return true;
 }
 

@@ -1,0 +1,162 @@
+// GameObject: the state file, the animation file (picture, frames file, animation records) and
+// the frames file.
+#include <string>
+
+#include "engine/data_file.h"
+#include "engine/game_object.h"
+#include "engine/globals.h"
+#include "engine/strings.h"
+#include "platform/fatal.h"
+#include "platform/platform.h"
+
+namespace zg {
+
+namespace {
+
+constexpr const char* kGlobalPicturePrefix = "globalpicture_";
+
+// Reads the first line of the next record; false at the end of the file. Blank lines between
+// records (a trailing empty line, most often) are passed over.
+bool NextRecord(TextReader& reader, std::string& first) {
+    while (reader.ReadLine(first)) {
+        if (!TrimBlanks(first).empty()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void GameObject::LoadStateFile(const std::string& path) {
+    auto reader = OpenDataFile(path);
+    if (!reader) return;
+    std::string name;
+    if (!NextRecord(*reader, name) || IEquals(name, "nothing")) return;
+    do {
+        const int line = reader->LineNumber();
+        auto state = std::make_shared<ObjState>();
+        state->Name = name;
+        state->SoundState = reader->NextLine();
+        state->AnimationState = reader->NextLine();
+        state->ScriptState = reader->NextLine();
+        reader->NextLine();
+        reader->NextLine();
+        if (!m_ptrObjStates.Add(name, state)) {
+            ReportDataError(path, line, "duplicate state \"" + name + "\"; the first is kept");
+        }
+    } while (NextRecord(*reader, name));
+}
+
+void GameObject::LoadAnimationFile(const std::string& path) {
+    auto reader = OpenDataFile(path);
+    if (!reader) return;
+    auto substitute = [this](const std::string& line) {
+        return SF_replace(LoadCurrentDirectory(line), "<rootobjectname>", RootObjectName());
+    };
+    const std::string picture = substitute(reader->NextLine());
+    if (IEquals(picture, "nothing") || picture.empty()) {
+        m_strPictureName = "nothing";
+        return;
+    }
+    m_strPictureName = picture;
+    LoadPicture(picture);
+    const std::string framesFile = substitute(reader->NextLine());
+    if (!framesFile.empty() && !IEquals(framesFile, "nothing"))
+        LoadFramesFile(Globals().AppPath + framesFile);
+    ReadAnimationRecords(*reader, path);
+}
+
+void GameObject::LoadPicture(const std::string& pictureName) {
+    Platform& p = Services();
+    if (p.device != nullptr && IContains(pictureName, kGlobalPicturePrefix)) {
+        const std::string name =
+            SF_replace(SF_remove(SF_remove(pictureName, kGlobalPicturePrefix), kGlobalPicturePrefix),
+                       "<objecttype>", m_strObjectType);
+        if (const PictureReference* global = FindGlobalPicture(name)) {
+            m_texture = global->m_ptrPicture;
+            m_nTextureWidth = global->m_nWidth;
+            m_nTextureHeight = global->m_nHeight;
+        } else {
+            ReportDataError(pictureName, 0, "no global picture \"" + name + "\"");
+        }
+        return;
+    }
+    const std::string gamePath = Globals().AppPath + pictureName;
+    if (p.device != nullptr) {
+        m_texture = LoadTexture(gamePath, kTransparentColour);
+        m_nTextureWidth = static_cast<int16_t>(m_texture.width);
+        m_nTextureHeight = static_cast<int16_t>(m_texture.height);
+    }
+    if (p.pictures != nullptr && p.files != nullptr) {
+        m_ptrPictureBits = p.pictures->Get(p.files->Resolve(gamePath));
+        if (m_ptrPictureBits && p.device == nullptr) {
+            m_nTextureWidth = static_cast<int16_t>(m_ptrPictureBits->width);
+            m_nTextureHeight = static_cast<int16_t>(m_ptrPictureBits->height);
+        }
+    }
+}
+
+void GameObject::ReadAnimationRecords(TextReader& reader, const std::string& file) {
+    std::string name;
+    while (NextRecord(reader, name)) {
+        const int line = reader.LineNumber();
+        auto animation = std::make_shared<AnimationState>();
+        animation->SetName(name);
+        animation->SetInterval(ReadNumber16(reader.NextLine(), file, reader.LineNumber()));
+        animation->SetLoopState(IEquals(reader.NextLine(), "loop"));
+        const std::string directive = reader.NextLine();
+        if (!directive.empty() && !IEquals(directive, "unused") && !IEquals(directive, "nothing")) {
+            animation->LoadFileDirective(Globals().AppPath + "\\" + LoadCurrentDirectory(directive));
+        }
+        std::string setLine;
+        while (reader.ReadLine(setLine) && !IEquals(TrimBlanks(setLine), "statedone")) {
+            std::vector<std::string> names = SplitNonEmpty(setLine, ' ');
+            if (names.empty()) continue;
+            for (const std::string& frame : names) {
+                if (!m_ptrFrames.Contains(frame)) {
+                    ReportDataError(file, reader.LineNumber(), "unknown frame \"" + frame + "\"");
+                }
+            }
+            animation->AddFrameSet(std::move(names));
+        }
+        if (animation->FrameSets().empty()) {
+            ReportDataError(file, line, "animation \"" + name + "\" has no frame set");
+        }
+        if (!m_ptrAnimationStates.Add(name, animation)) {
+            ReportDataError(file, line, "duplicate animation \"" + name + "\"; the first is kept");
+        }
+    }
+}
+
+void GameObject::LoadFramesFile(const std::string& path) {
+    auto reader = OpenDataFile(path);
+    if (!reader) return;
+    std::string first;
+    while (NextRecord(*reader, first)) {
+        auto frame = std::make_shared<AnimationFrame>();
+        frame->Name = TrimBlanks(first);
+        const int line = reader->LineNumber();
+        const std::string region = reader->NextLine();
+        if (!region.empty() && !IEquals(region, "nothing")) {
+            frame->RegionName = frame->Name;
+            frame->m_strRegionFile = LoadCurrentDirectory(region);
+        }
+        const FrameCode x = ParseFrameCode(reader->NextLine(), path, reader->LineNumber());
+        if (x.stablePlusZero) FatalError("Error: Cannot have the line 'stable+0'");
+        frame->ScreenX = x.screen;
+        frame->FrameSetWidth = x.setSize;
+        const FrameCode y = ParseFrameCode(reader->NextLine(), path, reader->LineNumber());
+        frame->ScreenY = y.screen;
+        frame->FrameSetHeight = y.setSize;
+        frame->textureX = ReadNumber32(reader->NextLine(), path, reader->LineNumber());
+        frame->textureY = ReadNumber32(reader->NextLine(), path, reader->LineNumber());
+        frame->width = ReadNumber32(reader->NextLine(), path, reader->LineNumber());
+        frame->height = ReadNumber32(reader->NextLine(), path, reader->LineNumber());
+        frame->directive = reader->NextLine();
+        frame->ProcessPreDirective();
+        if (!m_ptrFrames.Add(frame->Name, frame)) {
+            ReportDataError(path, line, "duplicate frame \"" + frame->Name + "\"; the first is kept");
+        }
+    }
+}
+
+}  // namespace zg

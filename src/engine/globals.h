@@ -1,0 +1,70 @@
+// Process-wide game state: the application folder, the flags the game flow shares, and the
+// registries looked up by name from everywhere. One instance for the whole run; the program's
+// start-up fills it, tests reset it with ResetGlobals().
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/keyed_collection.h"
+#include "render/textures.h"
+
+namespace zg {
+
+class GameObject;
+class SoundState;
+class ScriptState;
+class TestingObject;
+
+// One global picture: a texture shared by many objects, with its source image's size.
+struct PictureReference {
+    std::string m_strName;
+    TextureRef m_ptrPicture;
+    int16_t m_nWidth = 0;
+    int16_t m_nHeight = 0;
+};
+
+struct GameGlobals {
+    // The installation folder without a trailing separator; every data path is AppPath
+    // followed by a path that begins with a backslash.
+    std::string AppPath;
+    // True while the application is the active one. Animation (and frame) timers do nothing
+    // while it is false; start-up sets it when the window is activated.
+    bool GameIsActive = false;
+    // Mouse presses are ignored while set.
+    bool PointerInputBlocked = false;
+    bool FinishedLevelPending = false;
+    bool FinalLevelPending = false;
+    // Set while shutdown walks the global objects, so that IsGlobalObject lets them go.
+    bool ShuttingDown = false;
+    bool TypeJustShown = false;
+
+    KeyedCollection<std::shared_ptr<GameObject>> GlobalObjects;
+    KeyedCollection<std::shared_ptr<SoundState>> GlobalSoundStates;
+    KeyedCollection<std::shared_ptr<ScriptState>> GlobalScriptStates;
+    KeyedCollection<PictureReference> GlobalPictures;
+    // Objects with a running animation timer, keyed by the timer id as decimal text. Weak:
+    // the registry must not keep a dropped object alive (an object kills its timer when it
+    // goes), and a callback skips an entry that has gone.
+    KeyedCollection<std::weak_ptr<GameObject>> AnimatedObjects;
+    // Boards with a running update timer, keyed the same way.
+    KeyedCollection<std::weak_ptr<GameObject>> RunningPuzzles;
+
+    // The event log, owned by the program's start-up; null when there is none.
+    TestingObject* EventLog = nullptr;
+};
+
+// The one instance. It is never destroyed, so objects in the registries are not torn down in
+// an unknown order at exit.
+GameGlobals& Globals();
+// Back to the defaults above with empty registries (tests).
+void ResetGlobals();
+
+// The first global object with that name (ignoring case), or null.
+std::shared_ptr<GameObject> FindGlobalObject(const std::string& name);
+// True when FindGlobalObject would find one; false while ShuttingDown is set.
+bool IsGlobalObject(const std::string& name);
+// The first global picture with that name (ignoring case), or null.
+const PictureReference* FindGlobalPicture(const std::string& name);
+
+}  // namespace zg
