@@ -13,8 +13,8 @@ ParseResult Parse(std::vector<const char*> args) {
 }
 
 TEST(Options, ReadsEveryOption) {
-    const auto r = Parse({"--data", "/g", "--windowed", "--headless", "--frames", "60", "--screenshot", "o.png",
-                          "--seed", "42", "--view", "Info\\x.txt"});
+    const auto r = Parse({"--data", "/g", "--windowed", "--headless", "--frames", "60", "--screenshot",
+                          "o.png", "--seed", "42", "--view", "Info\\x.txt"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.dataDir, "/g");
     EXPECT_TRUE(r.options.windowed);
@@ -31,12 +31,9 @@ TEST(Options, RefusesWhatItCannotUse) {
         const char* errorPart;
     };
     const Case cases[] = {
-        {{"--frames"}, "needs a value"},
-        {{"--frames", "0"}, "at least 1"},
-        {{"--frames", "3x"}, "whole number"},
-        {{"--seed", "-1"}, "whole number"},
-        {{"--fullscreen"}, "unknown option"},
-        {{"--data"}, "needs a value"},
+        {{"--frames"}, "needs a value"},      {{"--frames", "0"}, "at least 1"},
+        {{"--frames", "3x"}, "whole number"}, {{"--seed", "-1"}, "whole number"},
+        {{"--fullscreen"}, "unknown option"}, {{"--data"}, "needs a value"},
     };
     for (const auto& c : cases) {
         const auto r = Parse(c.args);
@@ -46,8 +43,8 @@ TEST(Options, RefusesWhatItCannotUse) {
 
 TEST(Options, UsageListsEveryOption) {
     const std::string usage = UsageText();
-    for (const char* o : {"--data", "--windowed", "--headless", "--frames", "--screenshot", "--seed", "--view",
-                          "--help", "--version"}) {
+    for (const char* o : {"--data", "--windowed", "--headless", "--frames", "--screenshot", "--seed",
+                          "--view", "--help", "--version"}) {
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     }
 }

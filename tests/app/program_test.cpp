@@ -43,7 +43,7 @@ std::string ReadText(const fs::path& p) {
 }
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         out = fs::temp_directory_path() /
               ("zg_program_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -58,7 +58,8 @@ protected:
 
     std::shared_ptr<Picture> Shot(const std::string& name, const std::string& extra) {
         const fs::path file = out / name;
-        const auto r = RunGame("--data " + game.string() + " --headless " + extra + " --screenshot " + file.string());
+        const auto r =
+            RunGame("--data " + game.string() + " --headless " + extra + " --screenshot " + file.string());
         EXPECT_EQ(r.exitCode, 0) << r.out;
         return SdlPictureDecoder().Decode(file);
     }

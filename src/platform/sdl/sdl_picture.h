@@ -5,7 +5,7 @@
 namespace zg {
 
 class SdlPictureDecoder final : public PictureDecoder {
-public:
+  public:
     std::shared_ptr<Picture> Decode(const std::filesystem::path& file) override;
 };
 
