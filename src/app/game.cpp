@@ -12,6 +12,7 @@
 #include "platform/sdl/png_io.h"
 #include "platform/sdl/sdl_window.h"
 #include "render/textures.h"
+#include "sound/audio_system.h"
 
 namespace zg {
 
@@ -53,6 +54,9 @@ bool Game::StartGame() {
     g.AppPath = m_dataDir;
     WriteRunMarker("On");
     g.GameIsActive = true;
+
+    // Without a sound card (or headless) the game plays silently; sounds still end on time.
+    AudioSystem::Init({.silent = m_options.headless});
 
     m_eventLog = std::make_unique<TestingObject>(m_dataDir);
     m_eventLog->Initialize("general", "general.txt", nullptr, 10);
@@ -188,6 +192,7 @@ void Game::ShutdownGame() {
     g.AnimatedObjects.Clear();
     g.EventLog = nullptr;
     m_eventLog.reset();
+    AudioSystem::Shutdown();
     m_services.ReleaseDevice();
 }
 

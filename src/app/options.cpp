@@ -31,6 +31,9 @@ std::string UsageText() {
            "  --seed N           seed the random numbers (default: from the clock)\n"
            "  --view HEADER      show one object (a header file, relative to the game folder)\n"
            "                     and its children: a preview for content authors\n"
+           "  --record           record pointer moves and clicks into sessionN.txt in the\n"
+           "                     game folder\n"
+           "  --replay FILE      play such a recording (headless runs end with it)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -57,6 +60,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.windowed = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--record") {
+            o.record = true;
+        } else if (arg == "--replay") {
+            if (!value(o.replay)) return r;
         } else if (arg == "--data") {
             if (!value(o.dataDir)) return r;
         } else if (arg == "--screenshot") {

@@ -14,6 +14,8 @@ struct Options {
     std::string screenshot;     // --screenshot FILE: the last frame as PNG
     std::optional<uint64_t> seed;  // --seed N
     std::string viewHeader;        // --view HEADER: show one object tree (path relative to the data folder)
+    bool record = false;           // --record: record pointer actions into "session" + N + ".txt"
+    std::string replay;            // --replay FILE: play a recording of pointer actions
     bool help = false;
     bool version = false;
 };

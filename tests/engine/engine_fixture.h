@@ -12,7 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/globals.h"
 #include "engine/object_types.h"
-#include "engine/sound_state.h"
+#include "sound/sound_state.h"
 #include "platform/fatal.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_picture.h"
