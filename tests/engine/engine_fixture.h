@@ -12,11 +12,11 @@
 #include "engine/game_object.h"
 #include "engine/globals.h"
 #include "engine/object_types.h"
-#include "sound/sound_state.h"
 #include "platform/fatal.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_picture.h"
 #include "render/textures.h"
+#include "sound/sound_state.h"
 
 namespace zg::test {
 
