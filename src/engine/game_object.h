@@ -34,7 +34,9 @@ class GameObject;
 class TextReader;
 class ScriptState;
 class Region;
+class BitmapObject;
 class DShowObj;
+struct MessageTable;
 
 // Anything that can receive the messages of the object tree: game objects and the game logic
 // layer at the top.
@@ -167,8 +169,10 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
 
     // The folder of the data file below AppPath, ending in a backslash.
     const std::string& ObjectDirectory() const { return m_strObjectDirectory; }
-    // Resolved paths of the sound file and the script list (below AppPath), or "nothing";
-    // their readers use them.
+    // Resolved paths of the data file's four files (below AppPath), or "nothing". The sound
+    // file's reader uses its path; the content checks name them in their findings.
+    const std::string& StateFile() const { return m_strStateFile; }
+    const std::string& AnimationFile() const { return m_strAnimationFile; }
     const std::string& SoundFile() const { return m_strSoundFile; }
     const std::string& ScriptFile() const { return m_strScriptFile; }
 
@@ -205,11 +209,52 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     // "default" gives "better1", "better" + n gives "better" + (n + 1), anything else itself.
     static std::string IncrementState(const std::string& name);
 
+    // ---- Scripts ----
+    // Runs the named script of this object with a fresh variable "action" = `action`, against
+    // this object. "nothing", or a name the object does not have, runs nothing.
+    void RunScript(const std::string& name, const std::string& action);
+    // Carries out one script command ("mtp", "change", "runsound", "runstate", "showtype...",
+    // "select..."/"choose...", any letter case). Word 1 has its tokens substituted first. In
+    // verify mode the command is only checked: findings go to the event log and clear isValid.
+    virtual void Interpret(const std::string& statement, bool verifyMode, bool& isValid);
+    // Word 1 of a script command with "<objectname>", "<currentregion>", "<incrementstate>"
+    // and the other tokens replaced (first occurrence each).
+    std::string SubstituteTokens(const std::string& word) const;
+
     // ---- Messages ----
+    // The message table: word 0 of the "_"-separated message picks the first row that applies
+    // (see game_object_messages.cpp). What no row handles climbs to the parent. Handlers may
+    // add, remove or release children while a message walks them.
     void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
                        bool& isValid) override;
     // Passes a message to the parent; without one it is dropped.
     virtual void NotifyParent(const std::string& message, bool verifyMode, bool& isValid);
+    // Sends `message` to every child whose type equals `className` (ignoring case), with this
+    // object as the sender, not verifying.
+    virtual void NotifyChild(const std::string& message, const std::string& className);
+    // The content check over this object and its subtree: every state, its sound, animation and
+    // script, and the "-owww" companions of a patient. Findings go to the event log; returns
+    // false when there was any. The game itself never calls it.
+    virtual bool Verify();
+
+    // ---- Pointer events ----
+    // A pointer event at (x, y) in the parent's coordinates: runs the current state's script
+    // with the action text (region name + `action` when the pointer is on the object, `action`
+    // + "not" otherwise; `action` itself for (-1, -1)), then, when visible, passes the event
+    // to the visible children in this object's coordinates.
+    virtual void UpdateGameObject(int x, int y, const std::string& action);
+    // The rectangle test: something to hit, inside the bounding box and strictly inside a
+    // current frame. Transparent pixels count as hits here. y = -1 tests x only.
+    virtual bool AreWeOnTheObject(int x, int y);
+    // The action text the object would produce at (x, y), or "nothing" when the pointer is not
+    // on it (the common rectangle test decides, whatever a concrete type overrides).
+    virtual std::string PeekCurrentState(int x, int y, const std::string& action);
+    // The pixels of the named frame (ignoring case), or null when there is no such frame.
+    virtual std::unique_ptr<BitmapObject> GetFrameAsObject(const std::string& framename);
+    // The name of the region under (x, y) in the parent's coordinates: the last current frame
+    // with an opaque pixel there picks the region list, and the last region containing the
+    // point (edges included) wins. Updates CurrentRegion; empty when there is none.
+    std::string LookupRegion(int x, int y);
 
     // ---- Drawing ----
     // The sprite path: own frames (directive 1 or 2), puzzle-piece layers (1 or 2), then the
@@ -238,6 +283,16 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     void LoadStateFile(const std::string& path);
     void LoadAnimationFile(const std::string& path);
     void LoadFramesFile(const std::string& path);
+    void LoadScriptList(const std::string& path);
+    // The content checks behind verify mode; each finding is written to the event log.
+    // `request` is the message or command that asked, named in the findings.
+    bool VerifyState(const std::string& state, const std::string& request);
+    bool VerifySoundState(const std::string& sound, const std::string& request);
+    bool VerifyScript(const std::string& name, const std::string& request);
+    bool VerifyPatientCompanions();
+    void VerifyWarning(const std::string& finding) const;
+    // True while `child` is still in Children and not released (walks over a snapshot).
+    bool StillChild(const std::shared_ptr<GameObject>& child) const;
     void LoadPicture(const std::string& pictureName);
     void ReadAnimationRecords(TextReader& reader, const std::string& file);
     // The children in order, for walks that callees may change; released ones left out.
@@ -271,6 +326,8 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     std::string m_strPlayingSound;
     std::string m_strCurrentRegion;
     std::string m_strObjectDirectory;
+    std::string m_strStateFile = "nothing";
+    std::string m_strAnimationFile = "nothing";
     std::string m_strSoundFile = "nothing";
     std::string m_strScriptFile = "nothing";
     int16_t m_nDepth = 0;
@@ -287,6 +344,8 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     std::shared_ptr<DShowObj> m_ptrMediaPlayer;
     float m_sngCurrentAngle = kUprightAngle;
     bool m_bReleased = false;
+
+    friend struct MessageTable;
 };
 
 // The animation timer callback shared by every object: while the game is active, one

@@ -5,6 +5,7 @@
 #include "engine/data_file.h"
 #include "engine/game_object.h"
 #include "engine/globals.h"
+#include "engine/region.h"
 #include "engine/strings.h"
 #include "platform/fatal.h"
 #include "platform/platform.h"
@@ -155,6 +156,11 @@ void GameObject::LoadFramesFile(const std::string& path) {
         frame->ProcessPreDirective();
         if (!m_ptrFrames.Add(frame->Name, frame)) {
             ReportDataError(path, line, "duplicate frame \"" + frame->Name + "\"; the first is kept");
+            continue;
+        }
+        if (!frame->m_strRegionFile.empty()) {
+            RegionList regions = ReadRegionFile(Globals().AppPath + frame->m_strRegionFile);
+            if (!regions.empty()) m_ptrFrameRegions.Add(frame->Name, std::move(regions));
         }
     }
 }

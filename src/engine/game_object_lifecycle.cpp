@@ -129,20 +129,4 @@ void GameObject::RemoveChild(const std::string& name) {
     m_children.Remove(name);
 }
 
-void GameObject::NotifyParent(const std::string& message, bool verifyMode, bool& isValid) {
-    if (auto parent = m_parent.Object()) {
-        parent->HandleMessage(message, this, verifyMode, isValid);
-    } else if (MessageReceiver* receiver = m_parent.Receiver()) {
-        receiver->HandleMessage(message, this, verifyMode, isValid);
-    }
-}
-
-void GameObject::HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
-                               bool& isValid) {
-    const std::vector<std::string> words = SplitNonEmpty(message, '_');
-    if (words.empty()) return;
-    // The state row of the message table; the dispatcher adds the other rows.
-    if (IEquals(words[0], "runstate") && words.size() >= 2 && !verifyMode) RunState(words[1]);
-}
-
 }  // namespace zg

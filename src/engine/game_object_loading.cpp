@@ -75,13 +75,17 @@ void GameObject::LoadObject(const std::string& objType, const std::string& objNa
     if (auto data = OpenDataFile(dataFileName)) {
         // An empty line (or a short file) names no file, like "nothing".
         const std::string stateFile = LoadCurrentDirectory(data->NextLine());
+        m_strStateFile = IsNothing(stateFile) ? "nothing" : stateFile;
         if (!IsNothing(stateFile)) LoadStateFile(app + stateFile);
         const std::string animationFile = LoadCurrentDirectory(data->NextLine());
+        m_strAnimationFile = IsNothing(animationFile) ? "nothing" : animationFile;
         if (!IsNothing(animationFile)) LoadAnimationFile(app + animationFile);
+        // The sound file is read by the sound library, which takes its path from SoundFile().
         const std::string soundFile = LoadCurrentDirectory(data->NextLine());
         m_strSoundFile = IsNothing(soundFile) ? "nothing" : soundFile;
         const std::string scriptFile = LoadCurrentDirectory(data->NextLine());
         m_strScriptFile = IsNothing(scriptFile) ? "nothing" : scriptFile;
+        if (!IsNothing(scriptFile)) LoadScriptList(app + scriptFile);
         data->NextLine();
     }
 

@@ -1,6 +1,8 @@
 #include "engine/globals.h"
 
+#include "diagnostics/testing_object.h"
 #include "engine/game_object.h"
+#include "engine/script_state.h"
 #include "sound/sound_state.h"
 
 namespace zg {
@@ -29,6 +31,20 @@ bool IsGlobalObject(const std::string& name) {
 
 const PictureReference* FindGlobalPicture(const std::string& name) {
     return Globals().GlobalPictures.Find(name);
+}
+
+std::shared_ptr<ScriptState> FindGlobalScriptState(const std::string& name) {
+    const auto* found = Globals().GlobalScriptStates.Find(name);
+    return found ? *found : nullptr;
+}
+
+std::shared_ptr<SoundState> FindGlobalSoundState(const std::string& name) {
+    const auto* found = Globals().GlobalSoundStates.Find(name);
+    return found ? *found : nullptr;
+}
+
+void LogGeneralWarning(const std::string& message) {
+    if (TestingObject* log = Globals().EventLog) log->LogEvent(message, 10, "general");
 }
 
 }  // namespace zg

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/keyed_collection.h"
 #include "render/textures.h"
@@ -50,6 +51,17 @@ struct GameGlobals {
     // Boards with a running update timer, keyed the same way.
     KeyedCollection<std::weak_ptr<GameObject>> RunningPuzzles;
 
+    // The critter part names a critter is composed from ("loadcritter"), one name per entry,
+    // in file order. Empty until the start-up loader fills them.
+    std::vector<std::string> CritterBodies;
+    std::vector<std::string> CritterNecks;
+    std::vector<std::string> CritterGlasses;
+    std::vector<std::string> CritterHairs;
+
+    // Plays the sound the question table names for a puzzle (`puzzleName`); installed by the
+    // tables' loader. While unset, a script's "runsound <puzzlestate>" plays nothing.
+    void (*PlayQuestionTableSound)(const std::string& puzzleName) = nullptr;
+
     // The event log, owned by the program's start-up; null when there is none.
     TestingObject* EventLog = nullptr;
 };
@@ -66,5 +78,13 @@ std::shared_ptr<GameObject> FindGlobalObject(const std::string& name);
 bool IsGlobalObject(const std::string& name);
 // The first global picture with that name (ignoring case), or null.
 const PictureReference* FindGlobalPicture(const std::string& name);
+// The first global script with that name (ignoring case), or null.
+std::shared_ptr<ScriptState> FindGlobalScriptState(const std::string& name);
+// The first global sound state with that name (ignoring case), or null.
+std::shared_ptr<SoundState> FindGlobalSoundState(const std::string& name);
+
+// Writes a line to the event log's "general" channel at severity 10 (the content checks and
+// script warnings); dropped when there is no event log.
+void LogGeneralWarning(const std::string& message);
 
 }  // namespace zg
