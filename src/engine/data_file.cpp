@@ -90,4 +90,11 @@ int32_t ReadNumber32(const std::string& text, const std::string& file, int line)
     return 0;
 }
 
+bool NextRecord(TextReader& reader, std::string& first) {
+    while (reader.ReadLine(first)) {
+        if (!TrimBlanks(first).empty()) return true;
+    }
+    return false;
+}
+
 }  // namespace zg

@@ -15,6 +15,10 @@ namespace zg {
 // "File " + path + " not found" through Services().dialogs and yields no reader.
 std::optional<TextReader> OpenDataFile(const std::string& path);
 
+// Reads the first line of the next record; false at the end of the file. Blank lines between
+// records (a trailing empty line, most often) are passed over.
+bool NextRecord(TextReader& reader, std::string& first);
+
 // Reports bad data: the file (as the game names it), the 1-based line (0 when unknown) and
 // what was wrong. Loading goes on after a report.
 void ReportDataError(const std::string& file, int line, const std::string& what);

@@ -284,6 +284,7 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     void LoadAnimationFile(const std::string& path);
     void LoadFramesFile(const std::string& path);
     void LoadScriptList(const std::string& path);
+    void LoadSoundFile(const std::string& path);
     // The content checks behind verify mode; each finding is written to the event log.
     // `request` is the message or command that asked, named in the findings.
     bool VerifyState(const std::string& state, const std::string& request);

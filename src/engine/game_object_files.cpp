@@ -16,15 +16,6 @@ namespace {
 
 constexpr const char* kGlobalPicturePrefix = "globalpicture_";
 
-// Reads the first line of the next record; false at the end of the file. Blank lines between
-// records (a trailing empty line, most often) are passed over.
-bool NextRecord(TextReader& reader, std::string& first) {
-    while (reader.ReadLine(first)) {
-        if (!TrimBlanks(first).empty()) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void GameObject::LoadStateFile(const std::string& path) {

@@ -80,9 +80,9 @@ void GameObject::LoadObject(const std::string& objType, const std::string& objNa
         const std::string animationFile = LoadCurrentDirectory(data->NextLine());
         m_strAnimationFile = IsNothing(animationFile) ? "nothing" : animationFile;
         if (!IsNothing(animationFile)) LoadAnimationFile(app + animationFile);
-        // The sound file is read by the sound library, which takes its path from SoundFile().
         const std::string soundFile = LoadCurrentDirectory(data->NextLine());
         m_strSoundFile = IsNothing(soundFile) ? "nothing" : soundFile;
+        if (!IsNothing(soundFile)) LoadSoundFile(app + soundFile);
         const std::string scriptFile = LoadCurrentDirectory(data->NextLine());
         m_strScriptFile = IsNothing(scriptFile) ? "nothing" : scriptFile;
         if (!IsNothing(scriptFile)) LoadScriptList(app + scriptFile);

@@ -14,15 +14,6 @@ namespace {
 
 constexpr const char* kGlobalScriptPrefix = "globalscript_";
 
-// Reads the first line of the next record; false at the end of the file. Blank lines between
-// records are passed over.
-bool NextRecord(TextReader& reader, std::string& first) {
-    while (reader.ReadLine(first)) {
-        if (!TrimBlanks(first).empty()) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void GameObject::LoadScriptList(const std::string& path) {
