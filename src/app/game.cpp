@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,7 +19,16 @@ namespace zg {
 
 namespace {
 constexpr uint32_t kFramePeriodMs = 35;
+// The hand cursor's name: pointer events reach objects as "handmouseover" and "handmouseclick".
+constexpr const char* kCursorName = "hand";
+
+// Window coordinates to whole pixels: the fraction is dropped towards minus infinity, the result
+// kept to 16 bits.
+int16_t ToPixel(float v) {
+    const double f = std::floor(static_cast<double>(v));
+    return static_cast<int16_t>(std::clamp(f, -32768.0, 32767.0));
 }
+}  // namespace
 
 Game::Game(Options options, std::string dataDir)
     : m_options(std::move(options)),
@@ -37,6 +47,7 @@ int Game::Run() {
         return m_exitCode != 0 ? m_exitCode : 1;
     }
     m_loop.Run();
+    SaveScreenshot();
     ShutdownGame();
     return m_exitCode;
 }
@@ -95,11 +106,61 @@ bool Game::StartGame() {
         return false;
     }
     m_screen->TurnOn();
+    if (!StartTester()) return false;
     m_frameTimer = Services().timers->SetTimer(kFramePeriodMs, [this](uint32_t) { FrameTick(); });
     Services().window->ShowSystemPointer(!m_options.viewHeader.empty());
     Services().window->SetVisible(true);
     m_services.ResetToFullScreen(m_options);
     return true;
+}
+
+void Game::SaveScreenshot() {
+    if (m_options.screenshot.empty() || m_framesDrawn == 0) return;
+    // The device keeps the last frame drawn after presenting it.
+    if (!SavePng(Services().device->ReadPixels(), m_options.screenshot)) {
+        std::fprintf(stderr, "could not write the screenshot %s\n", m_options.screenshot.c_str());
+        m_exitCode = 1;
+    }
+}
+
+bool Game::StartTester() {
+    if (!m_options.record && m_options.replay.empty()) return true;
+    IntelliTesterObj::isGameActive = [] { return Globals().GameIsActive; };
+    m_tester.Initialize(
+        100, [this](const std::string& action) { OnReplayedAction(action); }, 0, m_dataDir);
+    if (!m_options.replay.empty()) {
+        if (!m_tester.Play(m_options.replay)) {
+            std::fprintf(stderr, "zindles-genius: the recording %s does not exist\n",
+                         m_options.replay.c_str());
+            m_exitCode = 2;
+            return false;
+        }
+        // A headless replay is a test run: it ends with its recording unless --frames says when.
+        if (m_options.headless && !m_options.frames) m_tester.onFinished = [this] { m_loop.Quit(); };
+        return true;
+    }
+    if (!m_tester.RunTester()) {
+        m_exitCode = 1;
+        return false;
+    }
+    std::printf("recording pointer actions into %s\n", m_tester.RecordingFile().c_str());
+    return true;
+}
+
+void Game::OnReplayedAction(const std::string& action) {
+    const auto words = SplitNonEmpty(action, '_');
+    if (words.size() < 3) return;
+    const int16_t x = static_cast<int16_t>(std::atoi(words[1].c_str()));
+    const int16_t y = static_cast<int16_t>(std::atoi(words[2].c_str()));
+    if (IEquals(words[0], "mouseclick")) OnPointer(x, y, true);
+    if (IEquals(words[0], "mousemove")) OnPointer(x, y, false);
+}
+
+void Game::OnPointer(int16_t x, int16_t y, bool press) {
+    if (!m_screen) return;
+    // Hold the tree: a script may make the shown object drop itself.
+    std::shared_ptr<GameObject> screen = m_screen;
+    screen->UpdateGameObject(x, y, std::string(kCursorName) + (press ? "mouseclick" : "mouseover"));
 }
 
 std::string Game::FindScreenHeader(const std::string& screenName) const {
@@ -124,15 +185,8 @@ void Game::FrameTick() {
     m_screen->RefreshDirectX(nullptr, 0, 0, 1);
     device.EndScene();
     ++m_framesDrawn;
-    const bool last = m_options.frames && m_framesDrawn >= *m_options.frames;
-    if (last && !m_options.screenshot.empty()) {
-        if (!SavePng(device.ReadPixels(), m_options.screenshot)) {
-            std::fprintf(stderr, "could not write the screenshot %s\n", m_options.screenshot.c_str());
-            m_exitCode = 1;
-        }
-    }
     device.Present();
-    if (last) {
+    if (m_options.frames && m_framesDrawn >= *m_options.frames) {
         m_loop.Quit();
         return;
     }
@@ -155,9 +209,19 @@ void Game::OnWindowEvent(const WindowEvent& e) {
             // Until the game's own exit dialog exists, Escape leaves the preview.
             if (e.key == 27) m_loop.Quit();
             break;
-        case WindowEvent::Kind::MouseDown:
-        case WindowEvent::Kind::MouseMove:
+        case WindowEvent::Kind::MouseDown: {
+            if (g.PointerInputBlocked) break;
+            const int16_t x = ToPixel(e.x), y = ToPixel(e.y);
+            m_tester.RecordUserAction("mouseclick_" + std::to_string(x) + "_" + std::to_string(y));
+            OnPointer(x, y, true);
             break;
+        }
+        case WindowEvent::Kind::MouseMove: {
+            const int16_t x = ToPixel(e.x), y = ToPixel(e.y);
+            m_tester.RecordUserAction("mousemove_" + std::to_string(x) + "_" + std::to_string(y));
+            OnPointer(x, y, false);
+            break;
+        }
     }
 }
 
@@ -172,6 +236,9 @@ void Game::ShutdownGame() {
     m_shutDown = true;
     GameGlobals& g = Globals();
     if (Services().files) WriteRunMarker("Off");
+    m_tester.StopTesting();
+    m_tester.Release();
+    IntelliTesterObj::isGameActive = nullptr;
     if (m_frameTimer != 0) Services().timers->KillTimer(m_frameTimer);
     m_frameTimer = 0;
     if (Services().window) Services().window->ShowSystemPointer(true);

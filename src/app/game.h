@@ -9,6 +9,7 @@
 #include "app/app_services.h"
 #include "app/main_loop.h"
 #include "app/options.h"
+#include "diagnostics/intelli_tester.h"
 #include "engine/game_object.h"
 
 namespace zg {
@@ -33,6 +34,13 @@ class Game final : public MessageReceiver {
     void FrameTick();
     void OnWindowEvent(const WindowEvent& e);
     std::string FindScreenHeader(const std::string& screenName) const;
+    bool StartTester();
+    // Writes the last frame drawn to the --screenshot file.
+    void SaveScreenshot();
+    // A pointer move or press at whole pixels of the 800 x 600 area, from the window or a replay.
+    void OnPointer(int16_t x, int16_t y, bool press);
+    // "mousemove_X_Y" / "mouseclick_X_Y" from the replay.
+    void OnReplayedAction(const std::string& action);
     bool WriteRunMarker(const char* value);
 
     Options m_options;
@@ -41,6 +49,7 @@ class Game final : public MessageReceiver {
     MainLoop m_loop;
     std::unique_ptr<TestingObject> m_eventLog;
     std::shared_ptr<GameObject> m_screen;
+    IntelliTesterObj m_tester;
     uint32_t m_frameTimer = 0;
     int m_framesDrawn = 0;
     bool m_shutDown = false;

@@ -1,0 +1,95 @@
+// The content preview driven by recorded pointer actions: an object with regions, a script and a
+// sound, inside a room, as a content author would try it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_picture.h"
+
+namespace zg {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Action {
+    const char* type;  // "mm" or "mc"
+    int ticks;         // 100 ms ticks after the previous action
+    int x, y;
+};
+
+class ViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zg_view_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        game = dir / "game";
+        fs::copy(std::string(ZG_FIXTURES) + "/view", game, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Writes the recording, runs the preview of the room headless, returns what it printed.
+    std::string Replay(const std::vector<Action>& actions) {
+        std::ofstream rec(dir / "rec.txt", std::ios::binary);
+        for (const auto& a : actions) {
+            rec << "B\r\n"
+                << a.type << "\r\n"
+                << a.type << "\r\n"
+                << a.ticks << "\r\n"
+                << a.x << "\r\n"
+                << a.y << "\r\nE\r\n";
+        }
+        rec.close();
+        const std::string cmd = std::string(ZG_BINARY) + " --data " + game.string() +
+                                " --headless --view Info/room/room.txt --replay " +
+                                (dir / "rec.txt").string() + " --screenshot " + (dir / "shot.png").string() +
+                                " 2>/dev/null";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        const int status = pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        shot = SdlPictureDecoder().Decode(dir / "shot.png");
+        return out;
+    }
+    uint32_t Rgb(int x, int y) const { return shot->At(x, y) & 0xFFFFFF; }
+
+    fs::path dir, game;
+    std::shared_ptr<Picture> shot;
+};
+
+// The lamp stands at (300, 250) in the room: its left region covers x 300..349, its right one
+// 350..394, and the last five columns are transparent.
+TEST_F(ViewTest, ClicksReachRegionsAndScriptsAndMessagesClimbOut) {
+    const std::string out = Replay({{"mm", 1, 310, 260},    // over the left region: the script ignores it
+                                    {"mc", 1, 310, 260},    // left click: a message to the screen
+                                    {"mc", 1, 397, 260},    // the transparent strip: on the lamp, no region
+                                    {"mc", 1, 200, 100},    // beside the lamp
+                                    {"mc", 1, 360, 260}});  // right click: the lit state and a message
+    EXPECT_EQ(out, "message toscreen_main_lamp_left\nmessage lamp_lit_right\n");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(Rgb(320, 270), 0xFADC28u);  // lit: the left half yellow
+    EXPECT_EQ(Rgb(370, 270), 0xFA8C28u);  // and the right half orange
+    EXPECT_EQ(Rgb(397, 270), 0x000000u);  // the keyed strip shows the black behind
+}
+
+TEST_F(ViewTest, TheLitStateEndsWithItsSound) {
+    // The hum lasts 0.32 s; a second later the lamp is back in its remembered state.
+    const std::string out = Replay({{"mc", 1, 360, 260}, {"mm", 10, 700, 500}});
+    EXPECT_EQ(out, "message lamp_lit_right\n");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(Rgb(320, 270), 0x787878u);  // off: grey
+    EXPECT_EQ(Rgb(370, 270), 0x283CA0u);  // and blue
+}
+
+}  // namespace
+}  // namespace zg
