@@ -1,0 +1,202 @@
+#include "app/tables.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/record_reader.h"
+#include "engine/data_file.h"
+#include "engine/globals.h"
+#include "engine/strings.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "sound/sound_state.h"
+
+namespace zg {
+
+namespace {
+
+constexpr const char* kPieMenusFolder = "\\Info\\GlobalReferences\\piemenus\\";
+constexpr const char* kFinalTransitionType = "Genius";
+
+// Calls `take` with the words of every non-blank line that has at least `minWords` words;
+// shorter lines are reported and skipped.
+template <class Take>
+void ReadWordLines(std::optional<TextReader> reader, const std::string& file, size_t minWords, Take take) {
+    if (!reader) return;
+    std::string line;
+    while (reader->ReadLine(line)) {
+        const std::vector<std::string> words = SplitNonEmpty(line, ' ');
+        if (words.empty()) continue;
+        if (words.size() < minWords) {
+            ReportDataError(file, reader->LineNumber(),
+                            "needs " + std::to_string(minWords) + " words, has " +
+                                std::to_string(words.size()) + "; skipped");
+            continue;
+        }
+        take(words);
+    }
+}
+
+std::string PickName(const std::vector<variable>& list) {
+    if (list.empty()) return {};
+    return list[RandomIndex(Rnd(), list.size()) - 1].m_strName;
+}
+
+template <class T, class Name>
+const T* FindFirst(const std::vector<T>& list, const std::string& name, Name nameOf) {
+    for (const T& element : list) {
+        if (IEquals(nameOf(element), name)) return &element;
+    }
+    return nullptr;
+}
+
+const variable* FindVariable(const std::vector<variable>& list, const std::string& name) {
+    return FindFirst(list, name, [](const variable& v) -> const std::string& { return v.m_strName; });
+}
+
+const QuestionEntry* FindEntry(const std::vector<QuestionEntry>& list, const std::string& puzzleName) {
+    return FindFirst(list, puzzleName,
+                     [](const QuestionEntry& e) -> const std::string& { return e.strPuzzleName; });
+}
+
+// Appends `question` to the menu children file unless a line there already names it.
+void AppendQuestionOnce(const std::string& menuFile, const std::string& question) {
+    auto reader = OpenDataFile(menuFile);
+    if (!reader) return;
+    const std::string wanted = TrimBlanks(question);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader->ReadLine(line)) {
+        if (IEquals(TrimBlanks(line), wanted)) return;
+        lines.push_back(line);
+    }
+    lines.push_back(question);
+    // Rewriting the whole file also ends a last line that had no line break, which a plain
+    // append would have run the new name into.
+    if (!WriteLinesWhole(Services().files->Resolve(menuFile), lines)) {
+        ReportDataError(menuFile, 0, "could not be rewritten; \"" + question + "\" not added");
+    }
+}
+
+}  // namespace
+
+GameTables& Tables() {
+    // Deliberately leaked, like GameGlobals.
+    static GameTables* tables = new GameTables();
+    return *tables;
+}
+
+void ResetTables() {
+    Tables() = GameTables();
+}
+
+size_t RandomIndex(double r, size_t count) {
+    const double scaled = r * static_cast<double>(count);
+    // lrint rounds halves to even under the default rounding mode.
+    const long index = std::lrint(scaled);
+    if (index < 1) return 1;
+    if (static_cast<size_t>(index) > count) return count;
+    return static_cast<size_t>(index);
+}
+
+void LoadBackgroundList() {
+    auto reader = OpenDataFileQuietly(Globals().AppPath + kBackgroundsFile);
+    if (!reader) return;
+    std::string line;
+    while (reader->ReadLine(line)) {
+        if (!TrimBlanks(line).empty()) Tables().BackgroundList.push_back(variable{line, "", ""});
+    }
+}
+
+void LoadQuestionEntries(const std::string& gamePath, std::vector<QuestionEntry>& target) {
+    Globals().PlayQuestionTableSound = &PlayQuestionTableSound;
+    const std::string file = Globals().AppPath + gamePath;
+    ReadWordLines(OpenDataFile(file), file, 4, [&target](const std::vector<std::string>& w) {
+        target.push_back(QuestionEntry{w[0], w[1], w[2], w[3], ""});
+    });
+}
+
+void LoadQuotesTable() {
+    const std::string file = Globals().AppPath + kQuotesTableFile;
+    ReadWordLines(OpenDataFile(file), file, 2, [](const std::vector<std::string>& w) {
+        Tables().QuotesTable.push_back(variable{w[0], "", w[1]});
+    });
+}
+
+void LoadNameList(const std::string& gamePath, std::vector<variable>& target) {
+    const std::string file = Globals().AppPath + gamePath;
+    ReadWordLines(OpenDataFile(file), file, 1, [&target](const std::vector<std::string>& w) {
+        target.push_back(variable{w[0], "", ""});
+    });
+}
+
+void LoadTransitionPuzzles() {
+    const std::string file = Globals().AppPath + kTransitionPuzzlesFile;
+    ReadWordLines(OpenDataFile(file), file, 1, [](const std::vector<std::string>& w) {
+        Tables().TransitionPuzzles.push_back(variable{w[0], w.size() == 2 ? kFinalTransitionType : "", ""});
+    });
+}
+
+void LoadAllTables() {
+    GameTables& t = Tables();
+    LoadBackgroundList();
+    LoadQuestionEntries(kQuestionsFile, t.QuestionEntries);
+    LoadQuestionEntries(kQuestionTableFile, t.QuestionTable);
+    LoadQuotesTable();
+    LoadNameList(kRandomQuotesFile, t.RandomQuotes);
+    LoadNameList(kPersistenceQuotesFile, t.PersistenceQuotes);
+    LoadTransitionPuzzles();
+}
+
+const QuestionEntry* FindQuestionEntry(const std::string& puzzleName) {
+    return FindEntry(Tables().QuestionEntries, puzzleName);
+}
+
+void PlayQuestionTableSound(const std::string& puzzleName) {
+    const QuestionEntry* entry = FindEntry(Tables().QuestionTable, puzzleName);
+    if (entry == nullptr) return;
+    if (std::shared_ptr<SoundState> sound = FindGlobalSoundState(entry->strSoundName)) sound->PlaySound();
+}
+
+std::string LookupQuoteState(const std::string& puzzleScreenName) {
+    GameTables& t = Tables();
+    const variable* quote = FindVariable(t.QuotesTable, puzzleScreenName);
+    t.LastQuoteState = quote != nullptr ? quote->m_pValue : PickRandomQuote();
+    return t.LastQuoteState;
+}
+
+std::string PickRandomQuote() {
+    return PickName(Tables().RandomQuotes);
+}
+
+std::string PickRandomPersistenceQuote() {
+    return PickName(Tables().PersistenceQuotes);
+}
+
+TextureRef PickRandomBackground() {
+    const std::string name = PickName(Tables().BackgroundList);
+    if (name.empty()) return {};
+    const PictureReference* picture = FindGlobalPicture(name);
+    return picture != nullptr ? picture->m_ptrPicture : TextureRef{};
+}
+
+bool IsTransitionPuzzle(const std::string& puzzleName) {
+    return FindVariable(Tables().TransitionPuzzles, puzzleName) != nullptr;
+}
+
+bool IsFinalTransitionPuzzle(const std::string& puzzleName) {
+    const variable* puzzle = FindVariable(Tables().TransitionPuzzles, puzzleName);
+    return puzzle != nullptr && IEquals(puzzle->m_strType, kFinalTransitionType);
+}
+
+void AddQuestionToPieMenu(const std::string& puzzleName) {
+    for (const QuestionEntry& entry : Tables().QuestionEntries) {
+        if (!IEquals(entry.strPuzzleName, puzzleName)) continue;
+        AppendQuestionOnce(
+            Globals().AppPath + kPieMenusFolder + entry.strMenuType + "menu\\piemenuchildren.txt",
+            entry.strQuestionFileName);
+    }
+}
+
+}  // namespace zg
