@@ -1,5 +1,8 @@
 #include "app/game.h"
 
+#include "app/registries.h"
+#include "app/tables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -61,8 +64,14 @@ bool Game::WriteRunMarker(const char* value) {
 
 bool Game::StartGame() {
     GameGlobals& g = Globals();
+    const bool preview = !m_options.viewHeader.empty();
     g.PointerInputBlocked = false;
     g.AppPath = m_dataDir;
+    LoadCritterReferences();
+    if (!preview) {
+        m_progress.TurnOnProgressBar(!m_options.headless);
+        m_progress.RegisterTick();
+    }
     WriteRunMarker("On");
     g.GameIsActive = true;
 
@@ -88,6 +97,7 @@ bool Game::StartGame() {
                                        kGameTitle, BoxIcon::Information);
     }
     LoadParticleTextures();
+    LoadRegistriesAndTables(preview);
 
     std::string header;
     if (!m_options.viewHeader.empty()) {
@@ -108,7 +118,8 @@ bool Game::StartGame() {
     m_screen->TurnOn();
     if (!StartTester()) return false;
     m_frameTimer = Services().timers->SetTimer(kFramePeriodMs, [this](uint32_t) { FrameTick(); });
-    Services().window->ShowSystemPointer(!m_options.viewHeader.empty());
+    m_progress.TurnOffProgressBar();
+    Services().window->ShowSystemPointer(preview);
     Services().window->SetVisible(true);
     m_services.ResetToFullScreen(m_options);
     return true;
@@ -161,6 +172,21 @@ void Game::OnPointer(int16_t x, int16_t y, bool press) {
     // Hold the tree: a script may make the shown object drop itself.
     std::shared_ptr<GameObject> screen = m_screen;
     screen->UpdateGameObject(x, y, std::string(kCursorName) + (press ? "mouseclick" : "mouseover"));
+}
+
+void Game::LoadRegistriesAndTables(bool preview) {
+    // A preview shows one object of a content folder that may not have every global file yet:
+    // it loads what is there, without a box for each file that is not.
+    auto wanted = [&](const char* file) { return !preview || Services().files->Exists(file); };
+    const ProgressTick tick = preview ? ProgressTick{} : ProgressTick([this] { m_progress.RegisterTick(); });
+    if (wanted("\\Info\\globalsoundstates.txt")) LoadGlobalSoundStates(tick);
+    if (wanted("\\Info\\globalscriptstates.txt")) LoadGlobalScriptStates();
+    if (tick) tick();
+    if (wanted("\\Info\\globalpictures.txt")) LoadGlobalPictures(tick);
+    if (tick) tick();
+    if (wanted("\\Info\\globalgameobjects.txt")) LoadGlobalGameObjects(0, ParentLink(this), tick);
+    if (tick) tick();
+    if (!preview) LoadAllTables();
 }
 
 std::string Game::FindScreenHeader(const std::string& screenName) const {

@@ -9,6 +9,7 @@
 #include "app/app_services.h"
 #include "app/main_loop.h"
 #include "app/options.h"
+#include "app/progress_window.h"
 #include "diagnostics/intelli_tester.h"
 #include "engine/game_object.h"
 
@@ -35,6 +36,9 @@ class Game final : public MessageReceiver {
     void OnWindowEvent(const WindowEvent& e);
     std::string FindScreenHeader(const std::string& screenName) const;
     bool StartTester();
+    // The global sound states, scripts, pictures and objects, then the tables, ticking the
+    // progress window as they load.
+    void LoadRegistriesAndTables(bool preview);
     // Writes the last frame drawn to the --screenshot file.
     void SaveScreenshot();
     // A pointer move or press at whole pixels of the 800 x 600 area, from the window or a replay.
@@ -50,6 +54,7 @@ class Game final : public MessageReceiver {
     std::unique_ptr<TestingObject> m_eventLog;
     std::shared_ptr<GameObject> m_screen;
     IntelliTesterObj m_tester;
+    frmProgressBar m_progress;
     uint32_t m_frameTimer = 0;
     int m_framesDrawn = 0;
     bool m_shutDown = false;
