@@ -34,6 +34,8 @@ std::string UsageText() {
            "  --record           record pointer moves and clicks into sessionN.txt in the\n"
            "                     game folder\n"
            "  --replay FILE      play such a recording (headless runs end with it)\n"
+           "  --verify           check the game folder's content: every screen, object and\n"
+           "                     file it names; prints each problem and fails if there is one\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -60,6 +62,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.windowed = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--verify") {
+            o.verify = true;
         } else if (arg == "--record") {
             o.record = true;
         } else if (arg == "--replay") {

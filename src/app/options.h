@@ -16,6 +16,7 @@ struct Options {
     std::string viewHeader;        // --view HEADER: show one object tree (path relative to the data folder)
     bool record = false;           // --record: record pointer actions into "session" + N + ".txt"
     std::string replay;            // --replay FILE: play a recording of pointer actions
+    bool verify = false;           // --verify: check the content of the game folder and exit
     bool help = false;
     bool version = false;
 };

@@ -9,6 +9,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/verify.h"
 #include "platform/random.h"
 
 #ifndef ZG_VERSION
@@ -65,6 +66,13 @@ int RunProgram(int argc, char** argv) {
         seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     SeedRandom(seed);
+
+    if (o.verify) {
+        const auto problems = VerifyContent(o, data.string());
+        for (const auto& p : problems) std::printf("%s\n", p.c_str());
+        std::printf("%zu problem(s) in %s\n", problems.size(), data.c_str());
+        return problems.empty() ? 0 : 1;
+    }
 
     Game game(o, data.string());
     return game.Run();

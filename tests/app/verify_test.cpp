@@ -1,0 +1,67 @@
+// The content checker on the content pack and on copies of it with faults planted.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace zg {
+namespace {
+
+namespace fs = std::filesystem;
+
+class VerifyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("zg_verify_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        ASSERT_TRUE(fs::is_directory(ZG_GAME_DIR)) << "build the content first: content/build";
+        fs::copy(ZG_GAME_DIR, dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Verify(std::string& out) {
+        const std::string cmd = std::string(ZG_BINARY) + " --verify --data " + dir.string() + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        const int status = pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void Write(const fs::path& rel, const std::string& text) {
+        std::ofstream(dir / rel, std::ios::binary) << text;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(VerifyTest, TheContentPackHasNoProblems) {
+    std::string out;
+    EXPECT_EQ(Verify(out), 0) << out;
+    EXPECT_NE(out.find("0 problem(s)"), std::string::npos) << out;
+}
+
+TEST_F(VerifyTest, ReportsPlantedFaultsWithTheirFiles) {
+    // A missing picture, a state that names a sound the object does not have, a progress table
+    // with a line too many, a screen list naming a header that is not there.
+    fs::remove(dir / "Info" / "objects" / "comet" / "comet.png");
+    Write("Info/objects/twinklestar/twinklestar_states.txt", "default\nchirp\ntwinkle\nnothing\nx\nx\n");
+    {
+        std::ofstream(dir / "Info" / "TimeToLoad.txt", std::ios::app) << "100\n";
+        std::ofstream(dir / "Info" / "screens.txt", std::ios::app)
+            << "\\Info\\screens\\nowhere\\nowhere.txt\n";
+    }
+    std::string out;
+    EXPECT_EQ(Verify(out), 1) << out;
+    for (const char* expected : {"comet.png", "chirp", "TimeToLoad.txt", "nowhere.txt"}) {
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << " not reported in:\n" << out;
+    }
+}
+
+}  // namespace
+}  // namespace zg
