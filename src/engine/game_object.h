@@ -36,6 +36,7 @@ class ScriptState;
 class Region;
 class BitmapObject;
 class DShowObj;
+class GameObjectMemento;
 struct MessageTable;
 
 // Anything that can receive the messages of the object tree: game objects and the game logic
@@ -265,6 +266,20 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     // `surface` (colour-keyed pixels left out), then draws the visible children with this
     // object's own position as their offsets.
     virtual void Refresh(Picture& surface, int16_t offsetX, int16_t offsetY);
+
+    // ---- Mementos (game_object_memento.cpp) ----
+    // Fills an empty memento from this object and its subtree: the state the object will
+    // finally return to (the oldest remembered one, else the current one), position,
+    // visibility and name; one child memento per live child, keyed by the child's name.
+    virtual void CreateMemento(GameObjectMemento& memento);
+    // Applies a memento: enters its state (the common implementation's ProcessState), takes
+    // its name, position and visibility, and hands each child memento to every child of that
+    // name. A child memento that no child matches goes to the global object of that name,
+    // which is then appended to Children (not turned on); with no such object it is skipped.
+    virtual void LoadMemento(const GameObjectMemento& memento);
+    // Reads a record's "begin" line from a saved file and returns the next one, the object's
+    // name (empty past the end of the file).
+    static std::string GetObjHeader(TextReader& savedFile);
 
     // Collections, for the readers and message handlers built on this class.
     KeyedCollection<std::shared_ptr<ObjState>>& ObjStates() { return m_ptrObjStates; }

@@ -1,0 +1,294 @@
+// GameLogicLayer: start-up and shutdown of the running game, the frame tick, the pointer, the
+// music and the help flags. The message table is in game_logic_messages.cpp.
+#include "screens/game_logic_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/globals.h"
+#include "engine/strings.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+
+namespace zg {
+
+namespace {
+
+constexpr const char* kScreenList = "\\Info\\screens.txt";
+constexpr const char* kSavedGame = "userdata.txt";
+constexpr const char* kHelpFile = "\\HelpSys.txt";
+constexpr const char* kMusicFile = "\\info\\vintage.wma";
+constexpr int32_t kMusicVolume = -1500;
+
+// A cursor's top-left corner for a pointer at (x, y), kept to 16 bits.
+int16_t Offset(int16_t value, int by) {
+    return static_cast<int16_t>(std::clamp(static_cast<int>(value) - by, -32768, 32767));
+}
+
+void MoveObject(const std::shared_ptr<GameObject>& object, int16_t x, int16_t y) {
+    if (!object) return;
+    object->SetXpos(x);
+    object->SetYpos(y);
+}
+
+}  // namespace
+
+std::string IdleAnimationMessage(double r) {
+    switch (std::lrint(r * 6.0)) {
+        case 1:
+            return "toobj_doctor_runstate_winningsmileyface";
+        case 2:
+            return "toobj_doctor_runstate_winninghairup";
+        case 3:
+            return "toobj_doctor_runstate_winninghairleft";
+        case 4:
+            return "toobj_doctor_runstate_winninghairright";
+        default:
+            return "toobj_doctor_runstate_winningdance";
+    }
+}
+
+std::string ValueScreenMessage(double r) {
+    return "cs_reminderscreen" + std::to_string(std::lrint(r * 2.0) + 1);
+}
+
+GameLogicLayer::GameLogicLayer(GameLogicHooks hooks) : m_hooks(std::move(hooks)) {}
+
+GameLogicLayer::~GameLogicLayer() {
+    Release();
+}
+
+void GameLogicLayer::ShowPointer(bool show) {
+    if (m_hooks.ShowSystemPointer) {
+        m_hooks.ShowSystemPointer(show);
+    } else if (Window* window = Services().window) {
+        window->ShowSystemPointer(show);
+    }
+}
+
+void GameLogicLayer::Initialize(SurfaceHandle deviceContext) {
+    ShowPointer(false);
+    m_deviceContext = deviceContext;
+    m_ScreenKeeper = std::make_unique<ScreenKeeper>();
+    m_ScreenKeeper->InitializeScreenKeeper(kScreenList, this, deviceContext);
+    ReadHelpFlags();
+    m_ScreenKeeper->LoadGame(kSavedGame);
+    StartTester();
+}
+
+void GameLogicLayer::StartTester() {
+    if (m_hooks.tester == GameLogicHooks::Tester::Off || Services().timers == nullptr) return;
+    m_tester = std::make_unique<IntelliTesterObj>();
+    IntelliTesterObj::isGameActive = [] { return Globals().GameIsActive; };
+    m_tester->Initialize(
+        100,
+        [this](const std::string& action) {
+            bool isValid = false;
+            HandleMessage(action, nullptr, false, isValid);
+        },
+        0, std::filesystem::path(Globals().AppPath));
+    m_tester->onFinished = m_hooks.TesterFinished;
+    if (m_hooks.tester == GameLogicHooks::Tester::Record) {
+        m_tester->RunTester();
+    } else {
+        m_tester->Play(m_hooks.replayFile);
+    }
+}
+
+void GameLogicLayer::TurnOn() {
+    if (!m_ScreenKeeper) return;
+    m_CurrentScreen = m_ScreenKeeper->GetScreen("introscreen");
+    if (!m_CurrentScreen) LogGeneralWarning("GameLogicLayer: there is no screen \"introscreen\" to show");
+
+    m_BackgroundMusic = std::make_unique<MediaSoundState>("backgroundmusic");
+    m_BackgroundMusic->Initialize(Globals().AppPath + kMusicFile, false);
+    m_BackgroundMusic->SetLoopState("loop");
+    m_BackgroundMusic->PlaySound();
+    // After playing: opening the file sets the player's rate and volume back to their defaults.
+    double rate = 1.0;
+    int32_t volume = kMusicVolume;
+    m_BackgroundMusic->SetRate(rate);
+    m_BackgroundMusic->SetVolume(volume);
+
+    if (std::shared_ptr<GameObject> current = m_CurrentScreen) current->TurnOn();
+    m_CursorName = "hand";
+    m_CursorScreen = m_ScreenKeeper->GetScreen("cursors");
+    std::shared_ptr<GameObject> cursors = m_CursorScreen;
+    if (cursors) {
+        DropRestoredCursors(*cursors);
+        cursors->TurnOn();
+    }
+    m_PersonCursor = m_hooks.PersonalizeOn ? FindGlobalObject("personcursor") : nullptr;
+    if (cursors && m_PersonCursor) cursors->AddChildObject(m_PersonCursor);
+    m_HandCursor = FindGlobalObject("handcursor");
+    if (cursors && m_HandCursor) cursors->AddChildObject(m_HandCursor);
+
+    if (TimerQueue* timers = Services().timers) {
+        m_frameTimer = timers->SetTimer(kFramePeriodMs, [this](uint32_t) {
+            if (Globals().GameIsActive) draw();
+        });
+    }
+}
+
+void GameLogicLayer::DropRestoredCursors(GameObject& cursors) {
+    // The saved game brings back the cursor objects that were on the cursor screen at the last
+    // exit; they belong to the layer, which puts on the ones it uses. Left there, a cursor in use
+    // at that exit would stand still over everything.
+    for (const auto& child : cursors.Children().Snapshot()) {
+        const std::string name = child ? child->ObjectName() : std::string();
+        const bool cursorObject = name.size() >= 6 && IEquals(name.substr(name.size() - 6), "cursor");
+        if (cursorObject && IsGlobalObject(name)) cursors.RemoveChild(name);
+    }
+}
+
+void GameLogicLayer::TurnOff() {
+    if (m_frameTimer != 0) {
+        if (TimerQueue* timers = Services().timers) timers->KillTimer(m_frameTimer);
+        m_frameTimer = 0;
+    }
+    ShowPointer(true);
+    if (!m_SkipSaveOnExit && m_ScreenKeeper) m_ScreenKeeper->SaveGame(kSavedGame);
+    WriteHelpFlags();
+    if (m_tester) {
+        m_tester->StopTesting();
+        m_tester->Release();
+        m_tester.reset();
+        IntelliTesterObj::isGameActive = nullptr;
+    }
+}
+
+void GameLogicLayer::Release() {
+    if (std::shared_ptr<GameObject> current = std::move(m_CurrentScreen)) {
+        current->TurnOff();
+        if (m_ScreenKeeper) m_ScreenKeeper->SaveScreen(current.get());
+    }
+    if (std::shared_ptr<GameObject> previous = std::move(m_PreviousScreen)) previous->TurnOff();
+    if (std::shared_ptr<GameObject> cursors = std::move(m_CursorScreen)) cursors->TurnOff();
+    if (std::shared_ptr<GameObject> hand = std::move(m_HandCursor)) hand->Release(false);
+    m_PersonCursor.reset();
+    Globals().AnimatedObjects.Clear();
+    if (m_ScreenKeeper) {
+        m_ScreenKeeper->Release();
+        m_ScreenKeeper.reset();
+    }
+    if (m_frameTimer != 0) {
+        if (TimerQueue* timers = Services().timers) timers->KillTimer(m_frameTimer);
+        m_frameTimer = 0;
+    }
+    m_BackgroundMusic.reset();
+    if (m_tester) {
+        m_tester->StopTesting();
+        m_tester.reset();
+        IntelliTesterObj::isGameActive = nullptr;
+    }
+}
+
+void GameLogicLayer::draw() {
+    if (++m_IdleCounter > kIdleFrames) {
+        m_IdleCounter = 0;
+        RunIdleAnimation();
+    }
+    if (++m_MusicRestartCounter > kMusicRestartFrames) {
+        if (m_BackgroundMusic) m_BackgroundMusic->PlaySound();
+        m_MusicRestartCounter = 0;
+    }
+    // The idle animation may have switched screens: draw what is current now.
+    std::shared_ptr<GameObject> current = m_CurrentScreen;
+    std::shared_ptr<GameObject> cursors = m_CursorScreen;
+    DrawDevice* device = Services().device;
+    if (!current || device == nullptr) return;
+    device->Clear(0xFF000000u);
+    device->BeginScene();
+    current->RefreshDirectX(nullptr, 0, 0, 1);
+    if (cursors) cursors->RefreshDirectX(nullptr, 0, 0, 1);
+    device->EndScene();
+    if (m_hooks.PresentFrame) {
+        m_hooks.PresentFrame();
+    } else {
+        device->Present();
+    }
+}
+
+void GameLogicLayer::RunIdleAnimation() {
+    if (std::shared_ptr<GameObject> current = m_CurrentScreen)
+        SendToScreen(current, IdleAnimationMessage(Rnd()));
+}
+
+void GameLogicLayer::RecordAction(const char* kind, int16_t x, int16_t y) {
+    if (m_tester)
+        m_tester->RecordUserAction(std::string(kind) + "_" + std::to_string(x) + "_" + std::to_string(y));
+}
+
+void GameLogicLayer::MapMouseClick(int16_t x, int16_t y, SurfaceHandle) {
+    RecordAction("mouseclick", x, y);
+    m_IdleCounter = 0;
+    MoveObject(m_HandCursor, Offset(x, 16), Offset(y, 8));
+    const std::string action = m_CursorName + "mouseclick";
+    if (std::shared_ptr<GameObject> cursors = m_CursorScreen; m_DialogActive && cursors) {
+        cursors->UpdateGameObject(x, y, action);
+    }
+    // A cursor change made in the dialog above, or since the last press, keeps this press
+    // from the screen below.
+    if (std::shared_ptr<GameObject> current = m_CurrentScreen; !m_CursorJustChanged && current) {
+        current->UpdateGameObject(x, y, action);
+    }
+    m_CursorJustChanged = false;
+}
+
+void GameLogicLayer::MapMouseCoords(int16_t x, int16_t y, SurfaceHandle) {
+    RecordAction("mousemove", x, y);
+    if (m_hooks.PersonalizeOn) MoveObject(m_PersonCursor, Offset(x, 82), Offset(y, 50));
+    MoveObject(m_HandCursor, Offset(x, 16), Offset(y, 8));
+    const std::string action = m_CursorName + "mouseover";
+    if (std::shared_ptr<GameObject> cursors = m_CursorScreen; m_DialogActive && cursors) {
+        cursors->UpdateGameObject(x, y, action);
+    }
+    if (std::shared_ptr<GameObject> current = m_CurrentScreen) current->UpdateGameObject(x, y, action);
+}
+
+void GameLogicLayer::PlaySound() {
+    if (m_BackgroundMusic) m_BackgroundMusic->PlaySound();
+}
+
+void GameLogicLayer::PauseSound() {
+    if (m_BackgroundMusic) m_BackgroundMusic->Pause();
+}
+
+void GameLogicLayer::ReadHelpFlags() {
+    m_help = HelpFlags{};
+    PathResolver* files = Services().files;
+    const std::string gamePath = Globals().AppPath + kHelpFile;
+    if (files == nullptr || !files->Exists(gamePath)) return;
+    auto reader = TextReader::FromFile(files->Resolve(gamePath));
+    if (!reader) return;
+    for (size_t i = 0; i < m_help.flags.size(); ++i) {
+        std::string line;
+        const bool read = reader->ReadLine(line);
+        if (read && IEquals(line, "True")) {
+            m_help.flags[i] = true;
+        } else if (!read || !IEquals(line, "False")) {
+            // A help shown once more does no harm; a stop here would.
+            const std::string what = read ? "\"" + line + "\" is not True or False" : "the file ends early";
+            LogGeneralWarning(gamePath + ":" + std::to_string(i + 1) + ": " + what +
+                              "; help flag read as False");
+        }
+    }
+}
+
+void GameLogicLayer::WriteHelpFlags() {
+    PathResolver* files = Services().files;
+    if (files == nullptr) return;
+    std::vector<std::string> lines;
+    for (bool flag : m_help.flags) lines.push_back(flag ? "True" : "False");
+    const std::string gamePath = Globals().AppPath + kHelpFile;
+    if (!WriteLinesWhole(files->Resolve(gamePath), lines)) {
+        LogGeneralWarning(gamePath + ": the help flags could not be written");
+    }
+    files->Invalidate();
+}
+
+}  // namespace zg

@@ -1,0 +1,188 @@
+// GameLogicLayer: the one controller of the running game. It owns the screen keeper, knows the
+// current and the previous screen, owns the cursor screen drawn on top of everything and the
+// cursor objects that follow the pointer, owns the background music, turns pointer events into
+// events on the screens, and answers the top-level messages that climb out of the object trees:
+// screen switches, messages routed to screens, the cursor, the exit dialog, music, reset, exit.
+//
+// Every screen is loaded with the layer as its parent (held by raw pointer): the layer must
+// outlive the screens, which its Release takes care of.
+//
+// Re-entrancy: HandleMessage calls itself ("subgamedone", "subgame", "valuescreen"), and the
+// screens it calls may send new messages back before returning, switching screens on the way.
+// Every call into a screen goes through a local shared_ptr, so a screen dropped meanwhile stays
+// alive until the call returns.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "diagnostics/intelli_tester.h"
+#include "engine/game_object.h"
+#include "screens/screen_keeper.h"
+#include "sound/media_sound_state.h"
+
+namespace zg {
+
+// What the layer needs from the program around it. Every member may stay unset.
+struct GameLogicHooks {
+    // "exitgame": the program's shutdown, which ends the run.
+    // NOTE: it runs inside the layer's HandleMessage. It may end the process or ask the main
+    // loop to stop, but must not destroy the layer before it returns.
+    std::function<void()> ShutdownGame;
+    // The guide's quote state for a puzzle screen (the quotes table, else a random quote); an
+    // empty answer sends no quote. Unset: no quotes.
+    std::function<std::string(const std::string& screenName)> LookupQuoteState;
+    // Shows or hides the system pointer. Unset: Services().window, when there is one.
+    std::function<void(bool show)> ShowSystemPointer;
+    // Presents the drawn frame, then lets pending window events run. Unset: the device presents.
+    std::function<void()> PresentFrame;
+    // The personalization preference: the person cursor follows the pointer.
+    bool PersonalizeOn = false;
+    // The user-action recorder and player (--record, --replay). Off: nothing is recorded.
+    enum class Tester { Off, Record, Replay };
+    Tester tester = Tester::Off;
+    // The recording to play when replaying (a path, or a name in the game folder).
+    std::string replayFile;
+    // A non-looping replay has played its last action.
+    std::function<void()> TesterFinished;
+};
+
+// The five one-time help flags of "HelpSys.txt", in file order. The first, second and fourth
+// are only read and written back.
+struct HelpFlags {
+    std::array<bool, 5> flags{};
+    bool& TraineeHelpShown() { return flags[2]; }
+    bool& ToolHelpShown() { return flags[4]; }
+};
+
+class GameLogicLayer final : public MessageReceiver {
+  public:
+    static constexpr uint32_t kFramePeriodMs = 35;
+    // Frames without a mouse press before the guide plays an idle animation (exceeded: 1501st).
+    static constexpr int16_t kIdleFrames = 1500;
+    // Frames after which the music starts again from its beginning (the 1200th).
+    static constexpr int16_t kMusicRestartFrames = 1199;
+
+    explicit GameLogicLayer(GameLogicHooks hooks = {});
+    // Runs Release.
+    ~GameLogicLayer() override;
+    GameLogicLayer(const GameLogicLayer&) = delete;
+    GameLogicLayer& operator=(const GameLogicLayer&) = delete;
+
+    const std::string& ObjectType() const { return m_strObjectType; }
+    void SetObjectType(std::string type) { m_strObjectType = std::move(type); }
+
+    // Hides the system pointer, builds the screen keeper from "\Info\screens.txt", reads the
+    // help flags from "HelpSys.txt" (all false without the file) and loads "userdata.txt".
+    // With the tester switch on, starts recording or replaying (see Tester()).
+    void Initialize(SurfaceHandle deviceContext);
+    // Shows "introscreen", starts the background music (AppPath + "\info\vintage.wma", looping,
+    // rate 1, volume -1500), puts the cursor screen "cursors" on with the hand cursor (and the
+    // person cursor when personalization is on), and starts the 35 ms frame timer, which draws
+    // while the game is the active application. Cursor objects that the saved game put back on
+    // the cursor screen are taken off first: the layer puts on the ones it uses.
+    void TurnOn();
+    // Kills the frame timer, shows the system pointer, saves the game to "userdata.txt" unless a
+    // reset was asked for, writes "HelpSys.txt" (replacing it whole) and stops the tester.
+    void TurnOff();
+    // Lets go of everything: the screens (the current one's memento stored), the cursors, the
+    // animated-object registry, the screen keeper, the frame timer, the music and the tester.
+    void Release();
+
+    // One frame tick: the idle and music counters, then, when there is a current screen, clear
+    // to black, draw the current screen and the cursor screen over it, present.
+    void draw();
+    // The guide plays a random idle animation on the current screen.
+    void RunIdleAnimation();
+
+    // A mouse press at (x, y): moves the hand cursor, passes "<cursor>mouseclick" to the cursor
+    // screen while the exit dialog is up, and to the current screen unless the cursor changed
+    // since the last press.
+    void MapMouseClick(int16_t x, int16_t y, SurfaceHandle gscreen = 0);
+    // A pointer move: moves the cursors, passes "<cursor>mouseover" on the same way.
+    void MapMouseCoords(int16_t x, int16_t y, SurfaceHandle gscreen = 0);
+
+    // The top-level messages (game_logic_messages.cpp).
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool& isValid) override;
+
+    // Application activation: the music starts again from its beginning, or pauses.
+    void PlaySound();
+    void PauseSound();
+
+    // ---- State, for the program and for tests ----
+    ScreenKeeper* GetScreenKeeper() { return m_ScreenKeeper.get(); }
+    const std::shared_ptr<GameObject>& CurrentScreen() const { return m_CurrentScreen; }
+    const std::shared_ptr<GameObject>& PreviousScreen() const { return m_PreviousScreen; }
+    const std::shared_ptr<GameObject>& CursorScreen() const { return m_CursorScreen; }
+    const std::shared_ptr<GameObject>& HandCursor() const { return m_HandCursor; }
+    const std::shared_ptr<GameObject>& PersonCursor() const { return m_PersonCursor; }
+    const std::string& CursorName() const { return m_CursorName; }
+    const std::string& PreviousCursorName() const { return m_PreviousCursorName; }
+    MediaSoundState* BackgroundMusic() const { return m_BackgroundMusic.get(); }
+    int16_t IdleCounter() const { return m_IdleCounter; }
+    int16_t MusicRestartCounter() const { return m_MusicRestartCounter; }
+    bool SkipSaveOnExit() const { return m_SkipSaveOnExit; }
+    bool DialogActive() const { return m_DialogActive; }
+    bool CursorJustChanged() const { return m_CursorJustChanged; }
+    HelpFlags& Help() { return m_help; }
+    uint32_t FrameTimerID() const { return m_frameTimer; }
+    // The recorder or player while the tester switch is on; null otherwise. Its mode is Idle
+    // when it could not start (no such recording, no recording file could be made).
+    IntelliTesterObj* Tester() const { return m_tester.get(); }
+
+  private:
+    struct Message;
+    struct MessageRows;
+    friend struct MessageRows;
+
+    void ReadHelpFlags();
+    void WriteHelpFlags();
+    void StartTester();
+    void ShowPointer(bool show);
+    void DropRestoredCursors(GameObject& cursors);
+    void RecordAction(const char* kind, int16_t x, int16_t y);
+
+    // Helpers of the message rows (game_logic_messages.cpp).
+    void SendToScreen(const std::shared_ptr<GameObject>& screen, const std::string& message);
+    void SendToSelf(const std::string& message);
+    void SwitchScreen(const std::string& name);
+    void ReturnToPreviousScreen();
+    void ChangeCursor(const std::string& name);
+    void RouteToScreen(const Message& m);
+    void LevelReaction(const std::shared_ptr<GameObject>& screen, bool clearFlag);
+    // Logs that a message was dropped because its screen cannot be had.
+    void Drop(const std::string& message, const std::string& why) const;
+
+    GameLogicHooks m_hooks;
+    std::string m_strObjectType = "GameLogic";
+    SurfaceHandle m_deviceContext = 0;
+    std::unique_ptr<ScreenKeeper> m_ScreenKeeper;
+    std::shared_ptr<GameObject> m_CurrentScreen;
+    std::shared_ptr<GameObject> m_PreviousScreen;
+    std::shared_ptr<GameObject> m_CursorScreen;
+    std::string m_CursorName;
+    std::string m_PreviousCursorName;
+    std::shared_ptr<GameObject> m_HandCursor;
+    std::shared_ptr<GameObject> m_PersonCursor;
+    std::unique_ptr<MediaSoundState> m_BackgroundMusic;
+    uint32_t m_frameTimer = 0;
+    int16_t m_IdleCounter = 0;
+    int16_t m_MusicRestartCounter = 0;
+    bool m_SkipSaveOnExit = false;
+    bool m_DialogActive = false;
+    bool m_CursorJustChanged = false;
+    HelpFlags m_help;
+    std::unique_ptr<IntelliTesterObj> m_tester;
+};
+
+// The idle animation message for a draw r in [0, 1): 6r rounded half to even picks one of the
+// guide's "winning" states (0 and 6 both give the dance).
+std::string IdleAnimationMessage(double r);
+// The "valuescreen" switch for a draw r in [0, 1): 2r rounded half to even picks
+// "cs_reminderscreen1", "2" or "3" (25 %, 50 %, 25 %).
+std::string ValueScreenMessage(double r);
+
+}  // namespace zg

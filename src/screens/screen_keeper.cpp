@@ -1,0 +1,266 @@
+#include "screens/screen_keeper.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/data_file.h"
+#include "engine/globals.h"
+#include "engine/object_types.h"
+#include "engine/strings.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace zg {
+
+namespace {
+
+// Screens that stay loaded whatever the layer marks.
+bool NeverEvicted(const std::string& screenName) {
+    return IEquals(screenName, "tools") || IEquals(screenName, "cursors");
+}
+
+// Screens loaded afresh on every fetch.
+bool NeverCached(const GameObject& screen) {
+    return IEquals(screen.ObjectType(), "subgame") || IContains(screen.ObjectName(), "tutorial") ||
+           IContains(screen.ObjectName(), "puzzle");
+}
+
+void Age(ScreenCacheEntry& entry) {
+    if (entry.m_nTimeStamp < std::numeric_limits<int16_t>::max()) ++entry.m_nTimeStamp;
+}
+
+// The saved game's game path: AppPath, a backslash, the file name.
+std::string SavedGamePath(const std::string& fileName) {
+    return Globals().AppPath + "\\" + fileName;
+}
+
+}  // namespace
+
+ScreenKeeper::~ScreenKeeper() = default;
+
+void ScreenKeeper::InitializeScreenKeeper(const std::string& screenMasterFileName,
+                                          MessageReceiver* logicLayer, SurfaceHandle screenSurface) {
+    m_logicLayer = logicLayer;
+    m_screenSurface = screenSurface;
+    const std::string listPath = Globals().AppPath + screenMasterFileName;
+    auto list = OpenDataFile(listPath);
+    if (!list) return;
+    std::string line;
+    while (list->ReadLine(line)) {
+        if (TrimBlanks(line).empty()) continue;
+        auto header = OpenDataFile(Globals().AppPath + line);
+        if (!header) {
+            ReportDataError(listPath, list->LineNumber(),
+                            "the screen header \"" + line + "\" does not exist; that screen is left out");
+            continue;
+        }
+        header->NextLine();
+        const std::string name = header->NextLine();
+        if (name.empty() || !m_screenList.Add(name, ScreenInfoEntry{name, line})) {
+            ReportDataError(listPath, list->LineNumber(),
+                            "the screen \"" + name + "\" of \"" + line +
+                                "\" has no name or one already listed; it is left out");
+        }
+    }
+}
+
+ScreenCacheEntry* ScreenKeeper::FindCacheEntry(const std::string& screenName) {
+    for (size_t i = 1; i <= m_cache.Count(); ++i) {
+        ScreenCacheEntry& entry = m_cache.Item(i);
+        if (entry.m_ptrGameObject && IEquals(entry.m_ptrGameObject->ObjectName(), screenName)) return &entry;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<GameObjectMemento> ScreenKeeper::FindMemento(const std::string& objectName) const {
+    for (const auto& memento : m_mementos) {
+        if (memento && IEquals(memento->m_strObjectName, objectName)) return memento;
+    }
+    return nullptr;
+}
+
+void ScreenKeeper::ApplyStoredMemento(const std::shared_ptr<GameObject>& screen) {
+    if (!screen) return;
+    if (std::shared_ptr<GameObjectMemento> memento = FindMemento(screen->ObjectName())) {
+        screen->LoadMemento(*memento);
+    }
+}
+
+void ScreenKeeper::StoreMemento(std::shared_ptr<GameObjectMemento> memento) {
+    if (!memento) return;
+    const std::string name = memento->m_strObjectName;
+    m_mementos.Remove(name);
+    m_mementos.Add(name, std::move(memento));
+}
+
+void ScreenKeeper::StoreMementoOf(GameObject& screen) {
+    auto memento = std::make_shared<GameObjectMemento>();
+    screen.CreateMemento(*memento);
+    StoreMemento(std::move(memento));
+}
+
+std::shared_ptr<GameObject> ScreenKeeper::GetScreen(const std::string& screenName) {
+    std::shared_ptr<GameObject> found;
+    for (size_t i = 1; i <= m_cache.Count(); ++i) {
+        ScreenCacheEntry& entry = m_cache.Item(i);
+        if (!found && entry.m_ptrGameObject && IEquals(entry.m_ptrGameObject->ObjectName(), screenName)) {
+            found = entry.m_ptrGameObject;
+            entry.m_bIsReleased = false;
+            entry.m_nTimeStamp = 0;
+        }
+        Age(entry);
+    }
+    if (found) {
+        // After the bookkeeping: applying the memento can reach back into the layer.
+        ApplyStoredMemento(found);
+        return found;
+    }
+
+    const ScreenInfoEntry* info = m_screenList.Find(screenName);
+    if (info == nullptr) return nullptr;
+    const std::string headerPath = Globals().AppPath + info->m_strScreenFilePath;
+    std::shared_ptr<GameObject> screen =
+        LoadGameObjectFromFile(headerPath, m_screenSurface, ParentLink(m_logicLayer));
+    if (!screen) {
+        ReportDataError(headerPath, 1, "the screen \"" + screenName + "\" could not be made from its header");
+        return nullptr;
+    }
+    ApplyStoredMemento(screen);
+    if (NeverCached(*screen)) return screen;
+    MakeRoom();
+    m_cache.Add(screen->ObjectName(), ScreenCacheEntry{screen, 0, false});
+    return screen;
+}
+
+void ScreenKeeper::MakeRoom() {
+    if (m_cache.Count() < kCacheSize) return;
+    const ScreenCacheEntry* oldest = nullptr;
+    for (const ScreenCacheEntry& entry : m_cache) {
+        if (!entry.m_ptrGameObject || !entry.m_bIsReleased) continue;
+        if (NeverEvicted(entry.m_ptrGameObject->ObjectName())) continue;
+        // Strictly greater: on equal ages the earlier entry stays the choice.
+        if (oldest == nullptr || entry.m_nTimeStamp > oldest->m_nTimeStamp) oldest = &entry;
+    }
+    // Nothing marked free: the cache grows instead.
+    if (oldest != nullptr) ReleaseScreen(oldest->m_ptrGameObject.get());
+}
+
+void ScreenKeeper::ReleaseScreen(const GameObject* screen) {
+    if (screen == nullptr) return;
+    const std::string name = screen->ObjectName();
+    ScreenCacheEntry* entry = FindCacheEntry(name);
+    if (entry == nullptr) return;
+    // Hold the screen: the entry goes away below, and releasing reaches into its children.
+    std::shared_ptr<GameObject> cached = entry->m_ptrGameObject;
+    if (!IEquals(cached->ObjectType(), "subgame")) StoreMementoOf(*cached);
+    cached->Release(false);
+    for (size_t i = 1; i <= m_cache.Count(); ++i) {
+        if (m_cache.Item(i).m_ptrGameObject == cached) {
+            m_cache.RemoveAt(i);
+            break;
+        }
+    }
+}
+
+void ScreenKeeper::FreeToReleaseScreen(const GameObject* screen) {
+    if (screen == nullptr) return;
+    if (ScreenCacheEntry* entry = FindCacheEntry(screen->ObjectName())) entry->m_bIsReleased = true;
+}
+
+void ScreenKeeper::SaveScreen(const GameObject* screen) {
+    if (screen == nullptr || !IContains(screen->ObjectName(), "galaxy")) return;
+    if (ScreenCacheEntry* entry = FindCacheEntry(screen->ObjectName())) {
+        std::shared_ptr<GameObject> cached = entry->m_ptrGameObject;
+        StoreMementoOf(*cached);
+    }
+}
+
+void ScreenKeeper::LoadScreen(const std::shared_ptr<GameObject>& screen) {
+    ApplyStoredMemento(screen);
+}
+
+bool ScreenKeeper::DoesScreenExist(const std::string& screenName) const {
+    return m_screenList.Contains(screenName);
+}
+
+std::vector<std::string> ScreenKeeper::EnumerateScreens() const {
+    std::vector<std::string> names;
+    for (const ScreenInfoEntry& entry : m_screenList) {
+        if (!NeverEvicted(entry.m_strScreenName)) names.push_back(entry.m_strScreenName);
+    }
+    return names;
+}
+
+bool ScreenKeeper::SaveGame(const std::string& fileName) {
+    for (const ScreenCacheEntry& entry : m_cache.Snapshot()) {
+        if (entry.m_ptrGameObject) StoreMementoOf(*entry.m_ptrGameObject);
+    }
+    std::vector<std::string> lines{"begin"};
+    for (const auto& memento : m_mementos) {
+        if (memento) memento->SaveToFile(lines);
+    }
+    lines.push_back("end");
+
+    const std::string gamePath = SavedGamePath(fileName);
+    PathResolver* files = Services().files;
+    const bool saved = files != nullptr && WriteLinesWhole(files->Resolve(gamePath), lines);
+    if (files != nullptr) files->Invalidate();
+    if (!saved) LogGeneralWarning(gamePath + ": the game could not be saved; the previous saved game stays");
+    return saved;
+}
+
+void ScreenKeeper::LoadGame(const std::string& fileName) {
+    const std::string gamePath = SavedGamePath(fileName);
+    PathResolver* files = Services().files;
+    if (files == nullptr || !files->Exists(gamePath)) return;
+    auto reader = TextReader::FromFile(files->Resolve(gamePath));
+    const auto stop = [&gamePath](int line, const std::string& problem) {
+        LogGeneralWarning(gamePath + ":" + std::to_string(line) + ": " + problem +
+                          "; the saved game was read up to there");
+    };
+    if (!reader) {
+        stop(0, "the file cannot be read");
+        return;
+    }
+    std::string line;
+    if (!reader->ReadLine(line) || !IEquals(line, "begin")) {
+        stop(1, "the file does not begin with \"begin\"");
+        return;
+    }
+    while (reader->ReadLine(line)) {
+        if (IEquals(line, "end")) return;
+        if (!IEquals(line, "begin")) {
+            stop(reader->LineNumber(),
+                 "\"" + line + "\" where a screen's record or the final \"end\" belongs");
+            return;
+        }
+        const int begin = reader->LineNumber();
+        auto memento = std::make_shared<GameObjectMemento>();
+        const MementoReadResult result = memento->LoadFromFile(*reader);
+        if (result.status != MementoReadStatus::Unusable) {
+            // Not something SaveGame writes: said, and the later record kept.
+            if (FindMemento(memento->m_strObjectName)) {
+                LogGeneralWarning(gamePath + ":" + std::to_string(begin) + ": a second record of \"" +
+                                  memento->m_strObjectName + "\" replaces the first");
+            }
+            StoreMemento(memento);
+        }
+        if (result.status != MementoReadStatus::Complete) {
+            stop(result.line, result.problem);
+            return;
+        }
+    }
+    stop(reader->LineNumber(), "the file ends before its final \"end\"");
+}
+
+void ScreenKeeper::Release() {
+    for (const ScreenCacheEntry& entry : m_cache.Snapshot()) {
+        if (entry.m_ptrGameObject) entry.m_ptrGameObject->Release(false);
+    }
+    m_cache.Clear();
+    m_screenList.Clear();
+    m_mementos.Clear();
+    m_logicLayer = nullptr;
+}
+
+}  // namespace zg
