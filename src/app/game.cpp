@@ -1,28 +1,30 @@
 #include "app/game.h"
 
-#include "app/registries.h"
-#include "app/tables.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/registries.h"
+#include "app/tables.h"
 #include "diagnostics/testing_object.h"
-#include "engine/data_file.h"
 #include "engine/globals.h"
 #include "engine/object_types.h"
 #include "engine/strings.h"
 #include "platform/sdl/png_io.h"
 #include "platform/sdl/sdl_window.h"
 #include "render/textures.h"
+#include "screens/game_logic_layer.h"
 #include "sound/audio_system.h"
 
 namespace zg {
 
 namespace {
+
 constexpr uint32_t kFramePeriodMs = 35;
-// The hand cursor's name: pointer events reach objects as "handmouseover" and "handmouseclick".
+constexpr int kEscape = 27;
+// The hand cursor's name: in the preview, pointer events reach objects as "handmouseover" and
+// "handmouseclick", as the game's hand cursor would send them.
 constexpr const char* kCursorName = "hand";
 
 // Window coordinates to whole pixels: the fraction is dropped towards minus infinity, the result
@@ -31,6 +33,7 @@ int16_t ToPixel(float v) {
     const double f = std::floor(static_cast<double>(v));
     return static_cast<int16_t>(std::clamp(f, -32768.0, 32767.0));
 }
+
 }  // namespace
 
 Game::Game(Options options, std::string dataDir)
@@ -64,11 +67,24 @@ bool Game::WriteRunMarker(const char* value) {
 
 bool Game::StartGame() {
     GameGlobals& g = Globals();
-    const bool preview = !m_options.viewHeader.empty();
     g.PointerInputBlocked = false;
+    if (!Previewing()) {
+        GameLogicHooks hooks;
+        hooks.ShutdownGame = [this] { m_loop.Quit(); };
+        hooks.LookupQuoteState = [](const std::string& name) { return LookupQuoteState(name); };
+        hooks.PresentFrame = [this] { PresentFrame(); };
+        if (m_options.record) hooks.tester = GameLogicHooks::Tester::Record;
+        if (!m_options.replay.empty()) {
+            hooks.tester = GameLogicHooks::Tester::Replay;
+            hooks.replayFile = m_options.replay;
+            // A headless replay is a test run: it ends with its recording unless --frames says when.
+            if (m_options.headless && !m_options.frames) hooks.TesterFinished = [this] { m_loop.Quit(); };
+        }
+        m_layer = std::make_unique<GameLogicLayer>(std::move(hooks));
+    }
     g.AppPath = m_dataDir;
     LoadCritterReferences();
-    if (!preview) {
+    if (!Previewing()) {
         m_progress.TurnOnProgressBar(!m_options.headless);
         m_progress.RegisterTick();
     }
@@ -77,11 +93,25 @@ bool Game::StartGame() {
 
     // Without a sound card (or headless) the game plays silently; sounds still end on time.
     AudioSystem::Init({.silent = m_options.headless});
-
     m_eventLog = std::make_unique<TestingObject>(m_dataDir);
     m_eventLog->Initialize("general", "general.txt", nullptr, 10);
     g.EventLog = m_eventLog.get();
 
+    if (!CreateDevice()) return false;
+    if (Previewing()) {
+        LoadRegistriesAndTables(this);
+        if (!StartPreview()) return false;
+    } else {
+        LoadRegistriesAndTables(m_layer.get());
+        if (!StartLayer()) return false;
+    }
+    m_progress.TurnOffProgressBar();
+    Services().window->SetVisible(true);
+    m_services.ResetToFullScreen(m_options);
+    return true;
+}
+
+bool Game::CreateDevice() {
     std::string error;
     if (!m_services.CreateWindowAndDevice(m_options, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -97,32 +127,50 @@ bool Game::StartGame() {
                                        kGameTitle, BoxIcon::Information);
     }
     LoadParticleTextures();
-    LoadRegistriesAndTables(preview);
+    return true;
+}
 
-    std::string header;
-    if (!m_options.viewHeader.empty()) {
-        header = m_options.viewHeader;
-        std::replace(header.begin(), header.end(), '/', '\\');
-        if (header.empty() || header[0] != '\\') header = "\\" + header;
-    } else {
-        header = FindScreenHeader("introscreen");
+void Game::LoadRegistriesAndTables(MessageReceiver* parent) {
+    // A preview shows one object of a content folder that may not have every global file yet:
+    // it loads what is there, without a box for each file that is not.
+    const bool preview = Previewing();
+    auto wanted = [&](const char* file) { return !preview || Services().files->Exists(file); };
+    const ProgressTick tick = preview ? ProgressTick{} : ProgressTick([this] { m_progress.RegisterTick(); });
+    if (wanted("\\Info\\globalsoundstates.txt")) LoadGlobalSoundStates(tick);
+    if (wanted("\\Info\\globalscriptstates.txt")) LoadGlobalScriptStates();
+    if (tick) tick();
+    if (wanted("\\Info\\globalpictures.txt")) LoadGlobalPictures(tick);
+    if (tick) tick();
+    if (wanted("\\Info\\globalgameobjects.txt")) LoadGlobalGameObjects(0, ParentLink(parent), tick);
+    if (tick) tick();
+    if (!preview) LoadAllTables();
+}
+
+bool Game::StartLayer() {
+    m_layer->Initialize(0);
+    if (!m_options.replay.empty() &&
+        (!m_layer->Tester() || m_layer->Tester()->GetMode() != IntelliTesterObj::Mode::Playing)) {
+        std::fprintf(stderr, "zindles-genius: the recording %s does not exist\n", m_options.replay.c_str());
+        m_exitCode = 2;
+        return false;
     }
-    if (!header.empty()) m_screen = LoadGameObjectFromFile(g.AppPath + header, 0, ParentLink(this));
-    if (!m_screen) {
-        std::fprintf(stderr, "nothing to show: %s\n",
-                     header.empty() ? "no screen \"introscreen\" in \\Info\\screens.txt"
-                                    : ("no object in " + header).c_str());
+    m_layer->TurnOn();
+    if (!m_layer->CurrentScreen()) {
+        std::fprintf(stderr, "zindles-genius: there is no screen \"introscreen\" in \\Info\\screens.txt\n");
         m_exitCode = 1;
         return false;
     }
-    m_screen->TurnOn();
-    if (!StartTester()) return false;
-    m_frameTimer = Services().timers->SetTimer(kFramePeriodMs, [this](uint32_t) { FrameTick(); });
-    m_progress.TurnOffProgressBar();
-    Services().window->ShowSystemPointer(preview);
-    Services().window->SetVisible(true);
-    m_services.ResetToFullScreen(m_options);
     return true;
+}
+
+void Game::PresentFrame() {
+    ++m_framesDrawn;
+    Services().device->Present();
+    if (m_options.frames && m_framesDrawn >= *m_options.frames) {
+        m_loop.Quit();
+        return;
+    }
+    m_loop.DeliverPendingEvents();
 }
 
 void Game::SaveScreenshot() {
@@ -134,121 +182,114 @@ void Game::SaveScreenshot() {
     }
 }
 
-bool Game::StartTester() {
+void Game::OnWindowEvent(const WindowEvent& e) {
+    GameGlobals& g = Globals();
+    switch (e.kind) {
+        case WindowEvent::Kind::Activate:
+            g.GameIsActive = true;
+            if (m_layer) m_layer->PlaySound();
+            break;
+        case WindowEvent::Kind::Deactivate:
+            g.GameIsActive = false;
+            if (m_layer) m_layer->PauseSound();
+            break;
+        case WindowEvent::Kind::Close:
+            m_loop.Quit();
+            break;
+        case WindowEvent::Kind::KeyPress:
+            if (e.key != kEscape) break;
+            if (m_layer) {
+                bool isValid = false;
+                m_layer->HandleMessage("exitondemand", nullptr, false, isValid);
+            } else if (Previewing()) {
+                m_loop.Quit();  // the preview has no exit dialog
+            }
+            break;
+        case WindowEvent::Kind::MouseDown:
+            if (!g.PointerInputBlocked) OnPointer(ToPixel(e.x), ToPixel(e.y), true);
+            break;
+        case WindowEvent::Kind::MouseMove:
+            OnPointer(ToPixel(e.x), ToPixel(e.y), false);
+            break;
+    }
+}
+
+void Game::OnPointer(int16_t x, int16_t y, bool press) {
+    if (m_layer) {
+        if (press) {
+            m_layer->MapMouseClick(x, y);
+        } else {
+            m_layer->MapMouseCoords(x, y);
+        }
+        return;
+    }
+    if (!m_preview) return;
+    m_previewTester.RecordUserAction(std::string(press ? "mouseclick_" : "mousemove_") + std::to_string(x) +
+                                     "_" + std::to_string(y));
+    // Hold the tree: a script may make the shown object drop itself.
+    std::shared_ptr<GameObject> shown = m_preview;
+    shown->UpdateGameObject(x, y, std::string(kCursorName) + (press ? "mouseclick" : "mouseover"));
+}
+
+// ---- The preview ----
+
+bool Game::StartPreview() {
+    std::string header = m_options.viewHeader;
+    std::replace(header.begin(), header.end(), '/', '\\');
+    if (header[0] != '\\') header = "\\" + header;
+    m_preview = LoadGameObjectFromFile(Globals().AppPath + header, 0, ParentLink(this));
+    if (!m_preview) {
+        std::fprintf(stderr, "nothing to show: no object in %s\n", header.c_str());
+        m_exitCode = 1;
+        return false;
+    }
+    m_preview->TurnOn();
+    if (!StartPreviewTester()) return false;
+    m_previewTimer = Services().timers->SetTimer(kFramePeriodMs, [this](uint32_t) { PreviewFrameTick(); });
+    Services().window->ShowSystemPointer(true);
+    return true;
+}
+
+void Game::PreviewFrameTick() {
+    if (!Globals().GameIsActive || !m_preview) return;
+    DrawDevice& device = *Services().device;
+    device.Clear(0xFF000000u);
+    device.BeginScene();
+    m_preview->RefreshDirectX(nullptr, 0, 0, 1);
+    device.EndScene();
+    PresentFrame();
+}
+
+bool Game::StartPreviewTester() {
     if (!m_options.record && m_options.replay.empty()) return true;
     IntelliTesterObj::isGameActive = [] { return Globals().GameIsActive; };
-    m_tester.Initialize(
+    m_previewTester.Initialize(
         100, [this](const std::string& action) { OnReplayedAction(action); }, 0, m_dataDir);
     if (!m_options.replay.empty()) {
-        if (!m_tester.Play(m_options.replay)) {
+        if (!m_previewTester.Play(m_options.replay)) {
             std::fprintf(stderr, "zindles-genius: the recording %s does not exist\n",
                          m_options.replay.c_str());
             m_exitCode = 2;
             return false;
         }
-        // A headless replay is a test run: it ends with its recording unless --frames says when.
-        if (m_options.headless && !m_options.frames) m_tester.onFinished = [this] { m_loop.Quit(); };
+        if (m_options.headless && !m_options.frames) m_previewTester.onFinished = [this] { m_loop.Quit(); };
         return true;
     }
-    if (!m_tester.RunTester()) {
+    if (!m_previewTester.RunTester()) {
         m_exitCode = 1;
         return false;
     }
-    std::printf("recording pointer actions into %s\n", m_tester.RecordingFile().c_str());
+    std::printf("recording pointer actions into %s\n", m_previewTester.RecordingFile().c_str());
     return true;
 }
 
 void Game::OnReplayedAction(const std::string& action) {
     const auto words = SplitNonEmpty(action, '_');
     if (words.size() < 3) return;
-    const int16_t x = static_cast<int16_t>(std::atoi(words[1].c_str()));
-    const int16_t y = static_cast<int16_t>(std::atoi(words[2].c_str()));
+    const auto x = static_cast<int16_t>(std::atoi(words[1].c_str()));
+    const auto y = static_cast<int16_t>(std::atoi(words[2].c_str()));
     if (IEquals(words[0], "mouseclick")) OnPointer(x, y, true);
     if (IEquals(words[0], "mousemove")) OnPointer(x, y, false);
-}
-
-void Game::OnPointer(int16_t x, int16_t y, bool press) {
-    if (!m_screen) return;
-    // Hold the tree: a script may make the shown object drop itself.
-    std::shared_ptr<GameObject> screen = m_screen;
-    screen->UpdateGameObject(x, y, std::string(kCursorName) + (press ? "mouseclick" : "mouseover"));
-}
-
-void Game::LoadRegistriesAndTables(bool preview) {
-    // A preview shows one object of a content folder that may not have every global file yet:
-    // it loads what is there, without a box for each file that is not.
-    auto wanted = [&](const char* file) { return !preview || Services().files->Exists(file); };
-    const ProgressTick tick = preview ? ProgressTick{} : ProgressTick([this] { m_progress.RegisterTick(); });
-    if (wanted("\\Info\\globalsoundstates.txt")) LoadGlobalSoundStates(tick);
-    if (wanted("\\Info\\globalscriptstates.txt")) LoadGlobalScriptStates();
-    if (tick) tick();
-    if (wanted("\\Info\\globalpictures.txt")) LoadGlobalPictures(tick);
-    if (tick) tick();
-    if (wanted("\\Info\\globalgameobjects.txt")) LoadGlobalGameObjects(0, ParentLink(this), tick);
-    if (tick) tick();
-    if (!preview) LoadAllTables();
-}
-
-std::string Game::FindScreenHeader(const std::string& screenName) const {
-    auto list = OpenDataFile(Globals().AppPath + "\\Info\\screens.txt");
-    if (!list) return {};
-    std::string path;
-    while (list->ReadLine(path)) {
-        if (path.empty()) continue;
-        auto header = TextReader::FromFile(Services().files->Resolve(path));
-        if (!header) continue;
-        header->NextLine();
-        if (IEquals(header->NextLine(), screenName)) return path;
-    }
-    return {};
-}
-
-void Game::FrameTick() {
-    if (!Globals().GameIsActive || !m_screen) return;
-    DrawDevice& device = *Services().device;
-    device.Clear(0xFF000000u);
-    device.BeginScene();
-    m_screen->RefreshDirectX(nullptr, 0, 0, 1);
-    device.EndScene();
-    ++m_framesDrawn;
-    device.Present();
-    if (m_options.frames && m_framesDrawn >= *m_options.frames) {
-        m_loop.Quit();
-        return;
-    }
-    m_loop.DeliverPendingEvents();
-}
-
-void Game::OnWindowEvent(const WindowEvent& e) {
-    GameGlobals& g = Globals();
-    switch (e.kind) {
-        case WindowEvent::Kind::Activate:
-            g.GameIsActive = true;
-            break;
-        case WindowEvent::Kind::Deactivate:
-            g.GameIsActive = false;
-            break;
-        case WindowEvent::Kind::Close:
-            m_loop.Quit();
-            break;
-        case WindowEvent::Kind::KeyPress:
-            // Until the game's own exit dialog exists, Escape leaves the preview.
-            if (e.key == 27) m_loop.Quit();
-            break;
-        case WindowEvent::Kind::MouseDown: {
-            if (g.PointerInputBlocked) break;
-            const int16_t x = ToPixel(e.x), y = ToPixel(e.y);
-            m_tester.RecordUserAction("mouseclick_" + std::to_string(x) + "_" + std::to_string(y));
-            OnPointer(x, y, true);
-            break;
-        }
-        case WindowEvent::Kind::MouseMove: {
-            const int16_t x = ToPixel(e.x), y = ToPixel(e.y);
-            m_tester.RecordUserAction("mousemove_" + std::to_string(x) + "_" + std::to_string(y));
-            OnPointer(x, y, false);
-            break;
-        }
-    }
 }
 
 void Game::HandleMessage(const std::string& message, GameObject*, bool verifyMode, bool&) {
@@ -257,22 +298,29 @@ void Game::HandleMessage(const std::string& message, GameObject*, bool verifyMod
     std::fflush(stdout);
 }
 
+// ---- Shutdown ----
+
 void Game::ShutdownGame() {
     if (m_shutDown) return;
     m_shutDown = true;
     GameGlobals& g = Globals();
     if (Services().files) WriteRunMarker("Off");
-    m_tester.StopTesting();
-    m_tester.Release();
-    IntelliTesterObj::isGameActive = nullptr;
-    if (m_frameTimer != 0) Services().timers->KillTimer(m_frameTimer);
-    m_frameTimer = 0;
-    if (Services().window) Services().window->ShowSystemPointer(true);
-    if (m_screen) {
-        m_screen->TurnOff();
-        m_screen->Release(true);
-        m_screen.reset();
+    if (m_layer) {
+        m_layer->TurnOff();
+        m_layer.reset();
     }
+    m_previewTester.StopTesting();
+    m_previewTester.Release();
+    IntelliTesterObj::isGameActive = nullptr;
+    if (m_previewTimer != 0) Services().timers->KillTimer(m_previewTimer);
+    m_previewTimer = 0;
+    if (Services().window) Services().window->ShowSystemPointer(true);
+    if (m_preview) {
+        m_preview->TurnOff();
+        m_preview->Release(true);
+        m_preview.reset();
+    }
+    m_progress.TurnOffProgressBar();
     g.ShuttingDown = true;
     for (const auto& obj : g.GlobalObjects.Snapshot()) {
         if (obj) obj->Release(true);

@@ -1,6 +1,7 @@
-// One run of the game: start-up in its fixed order, the frame tick, window events and
-// shutdown. Until the game's screens are driven by their controller, the run shows one object
-// tree: the screen "introscreen" of "\Info\screens.txt", or the header given to --view.
+// One run of the program: start-up in its fixed order, the main loop, window events and
+// shutdown. It runs the game itself (the game logic layer with its screens, cursors and music),
+// or, with --view, shows one object tree for a content author, printing the messages that
+// climb out of it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 
 namespace zg {
 
+class GameLogicLayer;
 class TestingObject;
 
 class Game final : public MessageReceiver {
@@ -25,26 +27,33 @@ class Game final : public MessageReceiver {
     // Start-up, the loop, shutdown. Returns the process exit code.
     int Run();
 
-    // Messages that climb out of the shown tree end here; they are printed for content authors.
+    // The preview's parent: messages that climb out of the shown tree are printed.
     void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
                        bool& isValid) override;
 
   private:
+    bool Previewing() const { return !m_options.viewHeader.empty(); }
     bool StartGame();
-    void ShutdownGame();
-    void FrameTick();
-    void OnWindowEvent(const WindowEvent& e);
-    std::string FindScreenHeader(const std::string& screenName) const;
-    bool StartTester();
+    bool CreateDevice();
     // The global sound states, scripts, pictures and objects, then the tables, ticking the
     // progress window as they load.
-    void LoadRegistriesAndTables(bool preview);
+    void LoadRegistriesAndTables(MessageReceiver* parent);
+    bool StartLayer();
+    bool StartPreview();
+    void ShutdownGame();
+    // After a frame is drawn: count it, present it, stop after --frames, let events run.
+    void PresentFrame();
+    void OnWindowEvent(const WindowEvent& e);
+    // A pointer move or press at whole pixels of the 800 x 600 area.
+    void OnPointer(int16_t x, int16_t y, bool press);
+
+    // The preview's own frame tick, pointer routing and recorder.
+    void PreviewFrameTick();
+    bool StartPreviewTester();
+    void OnReplayedAction(const std::string& action);
+
     // Writes the last frame drawn to the --screenshot file.
     void SaveScreenshot();
-    // A pointer move or press at whole pixels of the 800 x 600 area, from the window or a replay.
-    void OnPointer(int16_t x, int16_t y, bool press);
-    // "mousemove_X_Y" / "mouseclick_X_Y" from the replay.
-    void OnReplayedAction(const std::string& action);
     bool WriteRunMarker(const char* value);
 
     Options m_options;
@@ -52,10 +61,12 @@ class Game final : public MessageReceiver {
     AppServices m_services;
     MainLoop m_loop;
     std::unique_ptr<TestingObject> m_eventLog;
-    std::shared_ptr<GameObject> m_screen;
-    IntelliTesterObj m_tester;
     frmProgressBar m_progress;
-    uint32_t m_frameTimer = 0;
+    std::unique_ptr<GameLogicLayer> m_layer;
+    // The preview's tree, frame timer and recorder.
+    std::shared_ptr<GameObject> m_preview;
+    uint32_t m_previewTimer = 0;
+    IntelliTesterObj m_previewTester;
     int m_framesDrawn = 0;
     bool m_shutDown = false;
     int m_exitCode = 0;
