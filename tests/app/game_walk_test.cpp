@@ -1,0 +1,110 @@
+// The game itself, run headless on a copy of the content pack and driven by recorded pointer
+// actions: the intro, the Play button to the galaxy hall, the Back button, and what the run
+// leaves in the game folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_picture.h"
+
+namespace zg {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Action {
+    const char* type;  // "mm" or "mc"
+    int ticks;         // 100 ms ticks after the previous action
+    int x, y;
+};
+
+class GameWalkTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game = fs::temp_directory_path() /
+               ("zg_walk_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(game);
+        ASSERT_TRUE(fs::is_directory(ZG_GAME_DIR)) << "build the content first: content/build";
+        fs::copy(ZG_GAME_DIR, game, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(game); }
+
+    // Plays the actions into the game (an empty list runs a few frames) and returns the exit code.
+    int Play(const std::vector<Action>& actions) {
+        std::string args = " --frames 10";
+        if (!actions.empty()) {
+            std::ofstream rec(game / "walk.txt", std::ios::binary);
+            for (const auto& a : actions) {
+                rec << "B\r\n"
+                    << a.type << "\r\n"
+                    << a.type << "\r\n"
+                    << a.ticks << "\r\n"
+                    << a.x << "\r\n"
+                    << a.y << "\r\nE\r\n";
+            }
+            args = " --replay walk.txt";
+        }
+        const std::string cmd = std::string(ZG_BINARY) + " --data " + game.string() + " --headless" + args +
+                                " --screenshot " + (game / "shot.png").string() + " >/dev/null 2>&1";
+        const int status = std::system(cmd.c_str());
+        shot = SdlPictureDecoder().Decode(game / "shot.png");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Read(const char* name) const {
+        std::ifstream in(game / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The pink of the intro's Play button, which the hall does not have.
+    bool PlayButtonShown() const {
+        const uint32_t p = shot->At(440, 470) & 0xFFFFFF;
+        return (p >> 16) > 0xE0 && ((p >> 8) & 0xFF) < 0xA0;
+    }
+
+    fs::path game;
+    std::shared_ptr<Picture> shot;
+};
+
+const Action kToHall[] = {{"mm", 2, 400, 500}, {"mc", 1, 400, 500}, {"mm", 10, 300, 300}};
+
+TEST_F(GameWalkTest, PlayLeadsToTheHallAndBackReturns) {
+    ASSERT_EQ(Play({}), 0);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(PlayButtonShown());
+
+    ASSERT_EQ(Play({std::begin(kToHall), std::end(kToHall)}), 0);
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(PlayButtonShown());
+
+    // The hall's Back button returns to the screen before it.
+    std::vector<Action> andBack(std::begin(kToHall), std::end(kToHall));
+    andBack.push_back({"mm", 1, 60, 40});
+    andBack.push_back({"mc", 1, 60, 40});
+    andBack.push_back({"mm", 10, 300, 300});
+    ASSERT_EQ(Play(andBack), 0);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(PlayButtonShown());
+}
+
+TEST_F(GameWalkTest, AnExitLeavesTheSavedGameHelpFlagsAndRunMarker) {
+    ASSERT_EQ(Play({std::begin(kToHall), std::end(kToHall)}), 0);
+    EXPECT_EQ(Read("GameRunning.txt"), "Off\r\n");
+    EXPECT_EQ(Read("HelpSys.txt"), "False\r\nFalse\r\nFalse\r\nFalse\r\nFalse\r\n");
+    const std::string saved = Read("userdata.txt");
+    EXPECT_EQ(saved.rfind("begin\r\n", 0), 0u);
+    EXPECT_NE(saved.find("\r\ngalaxyhall\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\nintroscreen\r\n"), std::string::npos);
+
+    // A second start that never visits the hall loads the saved game and keeps the hall's record.
+    ASSERT_EQ(Play({}), 0);
+    EXPECT_NE(Read("userdata.txt").find("\r\ngalaxyhall\r\n"), std::string::npos);
+    EXPECT_EQ(Read("GameRunning.txt"), "Off\r\n");
+}
+
+}  // namespace
+}  // namespace zg
