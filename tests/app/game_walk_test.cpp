@@ -51,8 +51,13 @@ class GameWalkTest : public ::testing::Test {
             args = " --replay walk.txt";
         }
         const std::string cmd = std::string(ZG_BINARY) + " --data " + game.string() + " --headless" + args +
-                                " --screenshot " + (game / "shot.png").string() + " >/dev/null 2>&1";
-        const int status = std::system(cmd.c_str());
+                                " --screenshot " + (game / "shot.png").string() + " 2>&1";
+        output.clear();
+        FILE* p = popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
+        const int status = pclose(p);
         shot = SdlPictureDecoder().Decode(game / "shot.png");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -68,6 +73,7 @@ class GameWalkTest : public ::testing::Test {
 
     fs::path game;
     std::shared_ptr<Picture> shot;
+    std::string output;
 };
 
 const Action kToHall[] = {{"mm", 2, 400, 500}, {"mc", 1, 400, 500}, {"mm", 10, 300, 300}};
@@ -104,6 +110,30 @@ TEST_F(GameWalkTest, AnExitLeavesTheSavedGameHelpFlagsAndRunMarker) {
     ASSERT_EQ(Play({}), 0);
     EXPECT_NE(Read("userdata.txt").find("\r\ngalaxyhall\r\n"), std::string::npos);
     EXPECT_EQ(Read("GameRunning.txt"), "Off\r\n");
+}
+
+// The recording format passes any other action type on as a message: "exitondemand" is what the
+// Escape key sends. The dialog's Yes button (at 180, 336 on the cursor screen) ends the game;
+// No closes the dialog and the game goes on to the end of the recording.
+TEST_F(GameWalkTest, TheExitDialogEndsTheGameOnYesOnly) {
+    std::vector<Action> ask(std::begin(kToHall), std::end(kToHall));
+    ask.push_back({"exitondemand", 5, 0, 0});
+    std::vector<Action> yes = ask, no = ask;
+    yes.push_back({"mm", 5, 250, 370});
+    yes.push_back({"mc", 1, 250, 370});
+    yes.push_back({"mm", 30, 300, 300});
+    no.push_back({"mm", 5, 490, 370});
+    no.push_back({"mc", 1, 490, 370});
+    no.push_back({"mm", 30, 300, 300});
+
+    ASSERT_EQ(Play(no), 0);
+    EXPECT_NE(output.find("IntelliTester has finished playing"), std::string::npos) << output;
+
+    fs::remove(game / "userdata.txt");
+    ASSERT_EQ(Play(yes), 0);
+    EXPECT_EQ(output.find("IntelliTester has finished playing"), std::string::npos) << output;
+    EXPECT_EQ(Read("GameRunning.txt"), "Off\r\n");
+    EXPECT_NE(Read("userdata.txt").find("\r\ngalaxyhall\r\n"), std::string::npos);
 }
 
 }  // namespace
