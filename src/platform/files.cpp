@@ -110,7 +110,19 @@ bool PathResolver::Exists(const std::string& gamePath) const {
     return fs::exists(Resolve(gamePath), ec);
 }
 
+namespace {
+std::function<void(const fs::path&)>& ReadObserver() {
+    static std::function<void(const fs::path&)> observer;
+    return observer;
+}
+}  // namespace
+
+void TextReader::SetReadObserver(std::function<void(const fs::path&)> observer) {
+    ReadObserver() = std::move(observer);
+}
+
 std::optional<TextReader> TextReader::FromFile(const fs::path& path) {
+    if (ReadObserver()) ReadObserver()(path);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);

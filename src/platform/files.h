@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ class TextReader {
   public:
     explicit TextReader(std::string content) : m_content(std::move(content)) {}
     static std::optional<TextReader> FromFile(const std::filesystem::path& path);
+    // Called with every file FromFile reads (benchmarks list what a start-up reads). Unset: none.
+    static void SetReadObserver(std::function<void(const std::filesystem::path&)> observer);
 
     // Reads the next line without its terminator; false at the end of the file. A final line
     // without a terminator is still a line; an empty file has no lines.

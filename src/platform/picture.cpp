@@ -20,4 +20,18 @@ std::shared_ptr<const Picture> PictureCache::Get(const std::filesystem::path& fi
     return pic;
 }
 
+std::vector<std::string> PictureCache::Files() const {
+    std::vector<std::string> files;
+    for (const auto& [file, picture] : m_cache) files.push_back(file);
+    return files;
+}
+
+size_t PictureCache::DecodedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [file, picture] : m_cache) {
+        if (picture) bytes += picture->pixels.size() * sizeof(uint32_t);
+    }
+    return bytes;
+}
+
 }  // namespace zg

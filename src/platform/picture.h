@@ -43,6 +43,9 @@ class PictureCache {
     std::shared_ptr<const Picture> Get(const std::filesystem::path& file);
     void Clear() { m_cache.clear(); }
     size_t Size() const { return m_cache.size(); }
+    // The files decoded so far (failures included), and the bytes their pixels take.
+    std::vector<std::string> Files() const;
+    size_t DecodedBytes() const;
 
   private:
     PictureDecoder& m_decoder;

@@ -1,0 +1,250 @@
+// Start-up of the game on the content pack (the registries, the tables, the game logic layer's
+// first screens and one frame, headless on the software renderer) against reading and
+// decoding the same files without the engine: the text files it read, the pictures it decoded
+// and the sounds it opened. Also the peak resident memory after start-up against the decoded
+// size of the pictures and sounds it holds.
+//
+// Needs the built content: content/build BUILD BUILD/game (the game folder defaults to the
+// "game" folder beside this program; ZG_BENCH_GAME overrides it).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/registries.h"
+#include "app/tables.h"
+#include "engine/game_object.h"
+#include "engine/globals.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_draw_device.h"
+#include "platform/sdl/sdl_picture.h"
+#include "render/textures.h"
+#include "screens/game_logic_layer.h"
+#include "sound/audio_system.h"
+#include "sound/decoder.h"
+#include "sound/media_sound_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zg;
+
+fs::path GameFolder() {
+    if (const char* env = std::getenv("ZG_BENCH_GAME")) return env;
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path() / "game";
+}
+
+long PeakRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+struct Env {
+    VirtualClock clock;
+    TimerQueue timers{clock};
+    PathResolver files;
+    RecordingDialogs dialogs;
+    SdlPictureDecoder decoder;
+    PictureCache pictures{decoder};
+    std::unique_ptr<SdlDrawDevice> device = SdlDrawDevice::CreateSoftware();
+    std::string root = GameFolder().string();
+
+    // What the last start-up read and opened.
+    std::set<std::string> textFiles;
+    std::set<std::string> soundFiles;
+
+    Env() {
+        files.SetRoot(root);
+        Platform& p = Services();
+        p.clock = &clock;
+        p.timers = &timers;
+        p.files = &files;
+        p.dialogs = &dialogs;
+        p.pictures = &pictures;
+        p.device = device.get();
+    }
+};
+
+Env& TheEnv() {
+    static Env env;
+    return env;
+}
+
+void CollectSounds(GameObject& object, std::set<std::string>& out) {
+    for (const auto& sound : object.SoundStates().Snapshot()) {
+        auto media = std::dynamic_pointer_cast<MediaSoundState>(sound);
+        if (media && media->Opened()) out.insert(Services().files->Resolve(media->Sound()).string());
+    }
+    for (const auto& child : object.Children().Snapshot()) {
+        if (child) CollectSounds(*child, out);
+    }
+}
+
+// One start-up; `inspect` runs before everything is let go again.
+void StartUp(Env& e, const std::function<void(GameLogicLayer&)>& inspect) {
+    TextReader::SetReadObserver([&e](const fs::path& f) { e.textFiles.insert(f.string()); });
+    AudioSystem::Init({.silent = true});
+    GameGlobals& g = Globals();
+    g.AppPath = e.root;
+    g.GameIsActive = true;
+    GameLogicHooks hooks;
+    hooks.ShowSystemPointer = [](bool) {};
+    auto layer = std::make_unique<GameLogicLayer>(std::move(hooks));
+    LoadCritterReferences();
+    LoadParticleTextures();
+    LoadGlobalSoundStates();
+    LoadGlobalScriptStates();
+    LoadGlobalPictures();
+    LoadGlobalGameObjects(0, ParentLink(layer.get()));
+    LoadAllTables();
+    layer->Initialize(0);
+    layer->TurnOn();
+    layer->draw();
+    TextReader::SetReadObserver({});
+    if (inspect) inspect(*layer);
+    layer.reset();
+    g.ShuttingDown = true;
+    for (const auto& object : g.GlobalObjects.Snapshot()) {
+        if (object) object->Release(true);
+    }
+    ResetGlobals();
+    ResetTables();
+    ReleaseParticleTextures();
+    ClearTextureCache();
+    e.pictures.Clear();
+    AudioSystem::Shutdown();
+}
+
+void Inspect(Env& e, GameLogicLayer& layer) {
+    e.soundFiles.clear();
+    if (auto* music = layer.BackgroundMusic(); music && music->Opened()) {
+        e.soundFiles.insert(Services().files->Resolve(music->Sound()).string());
+    }
+    for (const auto& sound : Globals().GlobalSoundStates.Snapshot()) {
+        auto media = std::dynamic_pointer_cast<MediaSoundState>(sound);
+        if (media && media->Opened()) e.soundFiles.insert(Services().files->Resolve(media->Sound()).string());
+    }
+    for (const auto& object : Globals().GlobalObjects.Snapshot()) {
+        if (object) CollectSounds(*object, e.soundFiles);
+    }
+    for (const auto* screen : {&layer.CurrentScreen(), &layer.CursorScreen()}) {
+        if (*screen) CollectSounds(**screen, e.soundFiles);
+    }
+}
+
+void EngineStartup(benchmark::State& state) {
+    Env& e = TheEnv();
+    for (auto _ : state) {
+        StartUp(e, nullptr);
+    }
+}
+
+void RawReadAndDecode(benchmark::State& state) {
+    Env& e = TheEnv();
+    std::vector<std::string> pictures;
+    StartUp(e, [&](GameLogicLayer& layer) {
+        Inspect(e, layer);
+        pictures = e.pictures.Files();
+    });
+    SdlPictureDecoder decoder;
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (const auto& f : e.textFiles) {
+            std::ifstream in(f, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            bytes += text.str().size();
+        }
+        for (const auto& f : pictures) {
+            if (auto p = decoder.Decode(f)) bytes += p->pixels.size();
+        }
+        for (const auto& f : e.soundFiles) {
+            const auto result = DecodeFile(f, 44100);
+            if (result.sound) bytes += result.sound->samples.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["text"] = static_cast<double>(e.textFiles.size());
+    state.counters["pictures"] = static_cast<double>(pictures.size());
+    state.counters["sounds"] = static_cast<double>(e.soundFiles.size());
+}
+
+BENCHMARK(EngineStartup)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(RawReadAndDecode)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!fs::is_directory(GameFolder() / "Info")) {
+        std::fprintf(stderr, "no game folder at %s: build the content first (content/build)\n",
+                     GameFolder().c_str());
+        return 1;
+    }
+    // Memory first, in a fresh process: the peak after one start-up against what it decoded.
+    Env& e = TheEnv();
+    const long before = PeakRssKb();
+    size_t decodedPictures = 0, decodedSounds = 0;
+    long peak = 0;
+    StartUp(e, [&](GameLogicLayer& layer) {
+        peak = PeakRssKb();
+        Inspect(e, layer);
+        decodedPictures = e.pictures.DecodedBytes();
+        for (const auto& f : e.soundFiles) {
+            const auto result = DecodeFile(f, 44100);
+            if (result.sound) decodedSounds += result.sound->samples.size() * sizeof(int16_t);
+        }
+    });
+    const double decodedKb = static_cast<double>(decodedPictures + decodedSounds) / 1024.0;
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double engine = reporter.times["EngineStartup"], raw = reporter.times["RawReadAndDecode"];
+    std::printf("\nstart-up / raw read and decode of the same files: %.2f (target: at most 2)\n",
+                raw > 0 ? engine / raw : 0.0);
+    std::printf(
+        "peak resident memory after start-up: %ld KiB (%ld KiB before it); decoded pictures %zu KiB, "
+        "sounds %zu KiB\n",
+        peak, before, decodedPictures / 1024, decodedSounds / 1024);
+    std::printf(
+        "peak resident memory / decoded size: %.2f (target: at most 2); growth during start-up / decoded "
+        "size: %.2f\n",
+        decodedKb > 0 ? static_cast<double>(peak) / decodedKb : 0.0,
+        decodedKb > 0 ? static_cast<double>(peak - before) / decodedKb : 0.0);
+    return 0;
+}
