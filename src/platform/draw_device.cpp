@@ -2,7 +2,7 @@
 
 namespace zg {
 
-std::shared_ptr<Texture> RecordingDevice::CreateTexture(const Picture& picture) {
+std::shared_ptr<Texture> RecordingDevice::CreateTexture(const Picture& picture, std::optional<uint32_t>) {
     ++texturesCreated;
     return std::make_shared<FakeTexture>(picture.width, picture.height);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/picture.h"
@@ -33,8 +34,11 @@ class DrawDevice {
   public:
     virtual ~DrawDevice() = default;
 
-    // Makes a texture from pixels that already carry their alpha (colour keys applied).
-    virtual std::shared_ptr<Texture> CreateTexture(const Picture& picture) = 0;
+    // Makes a texture from a picture. With `keyRgb`, opaque pixels of exactly that colour become
+    // transparent black as they are uploaded (as ApplyColourKey does), without a keyed copy of
+    // the whole picture.
+    virtual std::shared_ptr<Texture> CreateTexture(const Picture& picture,
+                                                   std::optional<uint32_t> keyRgb = std::nullopt) = 0;
 
     virtual void Clear(uint32_t argb) = 0;
     virtual void BeginScene() = 0;
@@ -82,7 +86,8 @@ class RecordingDevice final : public DrawDevice {
         int m_w, m_h;
     };
 
-    std::shared_ptr<Texture> CreateTexture(const Picture& picture) override;
+    std::shared_ptr<Texture> CreateTexture(const Picture& picture,
+                                           std::optional<uint32_t> keyRgb = std::nullopt) override;
     void Clear(uint32_t argb) override;
     void BeginScene() override;
     void EndScene() override;

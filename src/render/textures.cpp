@@ -52,7 +52,7 @@ TextureRef LoadTexture(const std::string& gamePath, uint32_t keyRgb) {
     if (auto picture = p.pictures->Get(resolved)) {
         ref.width = picture->width;
         ref.height = picture->height;
-        if (p.device) ref.texture = p.device->CreateTexture(ApplyColourKey(*picture, keyRgb));
+        if (p.device) ref.texture = p.device->CreateTexture(*picture, keyRgb);
     } else {
         std::fprintf(stderr, "picture %s could not be read\n", resolved.string().c_str());
     }

@@ -114,6 +114,27 @@ TEST_F(SdlDrawDeviceTest, ClearFillsTheWholeFrameAndTheFrameIsOpaque) {
     }
 }
 
+TEST_F(SdlDrawDeviceTest, AKeyGivenAtCreationDrawsAsTheKeyedCopyWould) {
+    // Taller than one upload band, with key texels on band edges and near misses.
+    Picture pic = Quadrants(20, 70);
+    for (int y = 0; y < 70; y += 3) pic.At(y % 20, y) = 0xFFC8C8C8u;
+    pic.At(5, 31) = pic.At(6, 32) = 0xFFC8C8C8u;
+    pic.At(7, 33) = 0xFFC8C8C9u;
+    device->SetTexture(device->CreateTexture(ApplyColourKey(pic, kTransparentColour)));
+    auto q = Quad(100, 100, 120, 170);
+    device->DrawTriangleStrip(q.data(), 4);
+    device->SetTexture(device->CreateTexture(pic, kTransparentColour));
+    q = Quad(300, 100, 320, 170);
+    device->DrawTriangleStrip(q.data(), 4);
+    const Picture p = Frame();
+    for (int y = 100; y < 170; ++y) {
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(p.At(100 + x, y), p.At(300 + x, y)) << x << "," << y - 100;
+    }
+    const uint32_t behind = p.At(299, 100);
+    EXPECT_EQ(p.At(305, 131), behind);  // keyed: what lies behind shows
+    EXPECT_NE(p.At(307, 133), behind);  // a near colour is drawn
+}
+
 TEST_F(SdlDrawDeviceTest, TexturedStripCoversExactlyItsRectangle) {
     device->SetTexture(device->CreateTexture(Quadrants(40, 40)));
     const auto q = Quad(100, 50, 140, 90);

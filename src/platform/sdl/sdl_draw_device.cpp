@@ -149,7 +149,8 @@ SDL_Renderer* SdlDrawDevice::Renderer() const {
     return m_life->renderer;
 }
 
-std::shared_ptr<Texture> SdlDrawDevice::CreateTexture(const Picture& picture) {
+std::shared_ptr<Texture> SdlDrawDevice::CreateTexture(const Picture& picture,
+                                                      std::optional<uint32_t> keyRgb) {
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.pixels.size() < static_cast<size_t>(picture.width) * picture.height) {
         return nullptr;
@@ -162,7 +163,23 @@ std::shared_ptr<Texture> SdlDrawDevice::CreateTexture(const Picture& picture) {
                      SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), picture.width * 4);
+    if (!keyRgb) {
+        SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), picture.width * 4);
+    } else {
+        // Keyed in bands of rows through one small buffer: a large sheet is never copied whole.
+        const uint32_t key = 0xFF000000u | (*keyRgb & 0xFFFFFFu);
+        constexpr int kBandRows = 32;
+        const auto width = static_cast<size_t>(picture.width);
+        m_keyBuffer.resize(width * kBandRows);
+        for (int top = 0; top < picture.height; top += kBandRows) {
+            const int rows = std::min(kBandRows, picture.height - top);
+            const uint32_t* src = picture.pixels.data() + static_cast<size_t>(top) * width;
+            const size_t count = width * static_cast<size_t>(rows);
+            for (size_t i = 0; i < count; ++i) m_keyBuffer[i] = src[i] == key ? 0u : src[i];
+            const SDL_Rect band{0, top, picture.width, rows};
+            SDL_UpdateTexture(texture, &band, m_keyBuffer.data(), picture.width * 4);
+        }
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // Not every renderer filters; where it cannot, nearest is what there is.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

@@ -38,7 +38,8 @@ class SdlDrawDevice final : public DrawDevice {
     // A static ARGB texture of the picture's pixels, filtered linearly where the renderer can.
     // Null for an empty picture or one the renderer refuses (too large). A texture may outlive
     // the device; it is then inert.
-    std::shared_ptr<Texture> CreateTexture(const Picture& picture) override;
+    std::shared_ptr<Texture> CreateTexture(const Picture& picture,
+                                           std::optional<uint32_t> keyRgb = std::nullopt) override;
 
     void Clear(uint32_t argb) override;
     void BeginScene() override;
@@ -83,6 +84,7 @@ class SdlDrawDevice final : public DrawDevice {
 
     // Reused between draws so that drawing allocates nothing once warmed up.
     std::vector<SDL_Vertex> m_vertices;
+    std::vector<uint32_t> m_keyBuffer;
     std::vector<int> m_indices;
 };
 
