@@ -23,6 +23,8 @@
 #include "platform/sdl/sdl_picture.h"
 #include "render/textures.h"
 
+#include "median_reporter.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -258,27 +260,13 @@ BENCHMARK(UpdateOnly)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's median time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zg::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double frame = reporter.times["EffectsFrame"], raw = reporter.times["RawGeometry"];
+    const double frame = reporter.medians["EffectsFrame"], raw = reporter.medians["RawGeometry"];
     if (frame > 0 && raw > 0) {
         std::printf(
             "\neffects frame / raw SDL_RenderGeometry of the same points: %.3f (target: at most 1.25)\n",

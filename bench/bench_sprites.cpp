@@ -19,6 +19,8 @@
 #include "platform/sdl/sdl_draw_device.h"
 #include "platform/sdl/sdl_picture.h"
 
+#include "median_reporter.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -190,27 +192,13 @@ BENCHMARK(RawGeometry)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zg::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = reporter.times["EngineFrame"], raw = reporter.times["RawGeometry"];
+    const double engine = reporter.medians["EngineFrame"], raw = reporter.medians["RawGeometry"];
     if (engine > 0 && raw > 0) {
         std::printf(
             "\nengine frame / raw SDL_RenderGeometry of the same quads: %.3f (target: at most 1.25)\n",

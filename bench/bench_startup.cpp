@@ -33,6 +33,8 @@
 #include "sound/decoder.h"
 #include "sound/media_sound_state.h"
 
+#include "median_reporter.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -194,19 +196,6 @@ BENCHMARK(RawReadAndDecode)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,9 +221,9 @@ int main(int argc, char** argv) {
     const double decodedKb = static_cast<double>(decodedPictures + decodedSounds) / 1024.0;
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zg::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = reporter.times["EngineStartup"], raw = reporter.times["RawReadAndDecode"];
+    const double engine = reporter.medians["EngineStartup"], raw = reporter.medians["RawReadAndDecode"];
     std::printf("\nstart-up / raw read and decode of the same files: %.2f (target: at most 2)\n",
                 raw > 0 ? engine / raw : 0.0);
     std::printf(

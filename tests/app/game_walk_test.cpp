@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_picture.h"
+#include "support/run_program.h"
 
 namespace zg {
 namespace {
@@ -50,16 +51,11 @@ class GameWalkTest : public ::testing::Test {
             }
             args = " --replay walk.txt";
         }
-        const std::string cmd = std::string(ZG_BINARY) + " --data " + game.string() + " --headless" + args +
-                                " --screenshot " + (game / "shot.png").string() + " 2>&1";
-        output.clear();
-        FILE* p = popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
-        const int status = pclose(p);
+        const auto run = test::RunZindlesGenius("--data " + game.string() + " --headless" + args +
+                                                " --screenshot " + (game / "shot.png").string());
+        output = run.output;
         shot = SdlPictureDecoder().Decode(game / "shot.png");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run.exitCode;
     }
     std::string Read(const char* name) const {
         std::ifstream in(game / name, std::ios::binary);

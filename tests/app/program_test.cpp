@@ -12,29 +12,17 @@
 
 #include "platform/sdl/png_io.h"
 #include "platform/sdl/sdl_picture.h"
+#include "support/run_program.h"
 
 namespace zg {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode;
-    std::string out;
-};
+using RunResult = test::ProgramRun;
 
-// Runs the program with `args` (stderr joins stdout).
 RunResult RunGame(const std::string& args) {
-    const std::string cmd = std::string(ZG_BINARY) + " " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunZindlesGenius(args);
 }
 
 std::string ReadText(const fs::path& p) {
@@ -60,7 +48,7 @@ class ProgramTest : public ::testing::Test {
         const fs::path file = out / name;
         const auto r =
             RunGame("--data " + game.string() + " --headless " + extra + " --screenshot " + file.string());
-        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.exitCode, 0) << r.output;
         return SdlPictureDecoder().Decode(file);
     }
 
@@ -83,7 +71,7 @@ TEST_F(ProgramTest, DrawsTheIntroAndItsAnimationRepeatably) {
 
 TEST_F(ProgramTest, LeavesTheRunMarkerOffAndAnEmptyEventLog) {
     const auto r = RunGame("--data " + game.string() + " --headless --frames 3");
-    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(ReadText(game / "GameRunning.txt"), "Off\r\n");
     ASSERT_TRUE(fs::exists(game / "general.txt"));
     EXPECT_EQ(fs::file_size(game / "general.txt"), 0u);
@@ -101,23 +89,23 @@ TEST_F(ProgramTest, MissingDataIsReportedNotFatal) {
     fs::remove(game / "Info" / "objects" / "comet" / "comet_frames.txt");
     fs::remove(game / "Info" / "objects" / "twinklestar" / "twinklestar.png");
     const auto r = RunGame("--data " + game.string() + " --headless --frames 3");
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("comet_frames.txt not found"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("twinklestar.png"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("comet_frames.txt not found"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("twinklestar.png"), std::string::npos) << r.output;
 }
 
 TEST(Program, AnswersHelpVersionAndBadOptions) {
     auto r = RunGame("--help");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("--headless"), std::string::npos);
+    EXPECT_NE(r.output.find("--headless"), std::string::npos);
     r = RunGame("--version");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("Zindle's Genius"), std::string::npos);
+    EXPECT_NE(r.output.find("Zindle's Genius"), std::string::npos);
     r = RunGame("--bogus");
     EXPECT_EQ(r.exitCode, 2);
     r = RunGame("--data /nonexistent/folder --headless --frames 1");
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.out.find("does not exist"), std::string::npos);
+    EXPECT_NE(r.output.find("does not exist"), std::string::npos);
 }
 
 TEST(Program, NothingToShowEndsWithAnError) {
@@ -126,7 +114,7 @@ TEST(Program, NothingToShowEndsWithAnError) {
     fs::create_directories(empty);
     const auto r = RunGame("--data " + empty.string() + " --headless --frames 1");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("screens.txt not found"), std::string::npos) << r.out;
+    EXPECT_NE(r.output.find("screens.txt not found"), std::string::npos) << r.output;
     fs::remove_all(empty);
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/run_program.h"
+
 namespace zg {
 namespace {
 
@@ -25,13 +27,9 @@ class VerifyTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     int Verify(std::string& out) {
-        const std::string cmd = std::string(ZG_BINARY) + " --verify --data " + dir.string() + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-        const int status = pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const auto run = test::RunZindlesGenius("--verify --data " + dir.string());
+        out = run.output;
+        return run.exitCode;
     }
     void Write(const fs::path& rel, const std::string& text) {
         std::ofstream(dir / rel, std::ios::binary) << text;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_picture.h"
+#include "support/run_program.h"
 
 namespace zg {
 namespace {
@@ -47,17 +48,12 @@ class ViewTest : public ::testing::Test {
                 << a.y << "\r\nE\r\n";
         }
         rec.close();
-        const std::string cmd = std::string(ZG_BINARY) + " --data " + game.string() +
-                                " --headless --view Info/room/room.txt --replay " +
-                                (dir / "rec.txt").string() + " --screenshot " + (dir / "shot.png").string() +
-                                " 2>/dev/null";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-        const int status = pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        const auto run = test::RunZindlesGenius(
+            "--data " + game.string() + " --headless --view Info/room/room.txt --replay " +
+                (dir / "rec.txt").string() + " --screenshot " + (dir / "shot.png").string() + "",
+            false);
+        const std::string& out = run.output;
+        EXPECT_EQ(run.exitCode, 0) << out;
         shot = SdlPictureDecoder().Decode(dir / "shot.png");
         return out;
     }
