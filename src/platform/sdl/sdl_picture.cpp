@@ -11,21 +11,32 @@ std::shared_ptr<Picture> SdlPictureDecoder::Decode(const std::filesystem::path& 
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) return nullptr;
     const bool hasAlpha = loaded->format->Amask != 0 || loaded->format->palette != nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) return nullptr;
     auto pic = std::make_shared<Picture>();
-    pic->width = argb->w;
-    pic->height = argb->h;
-    pic->pixels.resize(static_cast<size_t>(argb->w) * argb->h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        std::memcpy(&pic->pixels[static_cast<size_t>(y) * argb->w],
-                    static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
-                    static_cast<size_t>(argb->w) * 4);
+    pic->width = loaded->w;
+    pic->height = loaded->h;
+    pic->pixels.resize(static_cast<size_t>(loaded->w) * loaded->h);
+    // Straight into our pixels: no converted copy of a large sheet on the way.
+    SDL_LockSurface(loaded);
+    const int rc =
+        SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                          SDL_PIXELFORMAT_ARGB8888, pic->pixels.data(), loaded->w * 4);
+    SDL_UnlockSurface(loaded);
+    if (rc != 0) {
+        // Formats SDL_ConvertPixels cannot take (palettes) go through a converted surface.
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!argb) return nullptr;
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h; ++y) {
+            std::memcpy(&pic->pixels[static_cast<size_t>(y) * argb->w],
+                        static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                        static_cast<size_t>(argb->w) * 4);
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+    } else {
+        SDL_FreeSurface(loaded);
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     // A palette may carry a transparent entry; only report alpha when some pixel uses it.
     pic->hasAlpha = false;
     if (hasAlpha) {
