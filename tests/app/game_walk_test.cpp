@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_picture.h"
+#include "support/golden_image.h"
 #include "support/run_program.h"
 
 namespace zg {
@@ -130,6 +131,36 @@ TEST_F(GameWalkTest, TheExitDialogEndsTheGameOnYesOnly) {
     EXPECT_EQ(output.find("IntelliTester has finished playing"), std::string::npos) << output;
     EXPECT_EQ(Read("GameRunning.txt"), "Off\r\n");
     EXPECT_NE(Read("userdata.txt").find("\r\ngalaxyhall\r\n"), std::string::npos);
+}
+
+// Each screen of the shell, reached the way a child would, against its golden picture. The run
+// is seeded and on the virtual clock, so the animations stand where they stood when the golden
+// was made. After a change to the art, look at the new pictures and update them on purpose:
+// ZG_UPDATE_GOLDEN=1.
+TEST_F(GameWalkTest, EveryShellScreenLooksAsItShould) {
+    const std::string goldens = std::string(ZG_FIXTURES) + "/app/shell/";
+    struct Screen {
+        const char* name;
+        std::vector<Action> actions;
+    };
+    const std::vector<Action> hall(std::begin(kToHall), std::end(kToHall));
+    auto then = [&](std::vector<Action> walk, std::initializer_list<Action> more) {
+        walk.insert(walk.end(), more);
+        return walk;
+    };
+    const Screen screens[] = {
+        {"intro", {{"mm", 20, 300, 300}}},
+        {"galaxyhall", hall},
+        // The Tip button asks for one of the three reminders; with the default seed, this one.
+        {"reminder", then(hall, {{"mm", 1, 700, 60}, {"mc", 1, 700, 60}, {"mm", 20, 300, 300}})},
+        {"exitdialog", then(hall, {{"exitondemand", 5, 0, 0}, {"mm", 10, 490, 370}})},
+    };
+    for (const auto& screen : screens) {
+        fs::remove(game / "userdata.txt");
+        ASSERT_EQ(Play(screen.actions), 0) << screen.name << ": " << output;
+        ASSERT_TRUE(shot) << screen.name;
+        EXPECT_TRUE(test::MatchesGolden(*shot, goldens + screen.name + ".png")) << screen.name;
+    }
 }
 
 }  // namespace
