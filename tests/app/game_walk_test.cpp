@@ -20,11 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Action {
-    const char* type;  // "mm" or "mc"
-    int ticks;         // 100 ms ticks after the previous action
-    int x, y;
-};
+using Action = test::RecordedAction;
 
 class GameWalkTest : public ::testing::Test {
   protected:
@@ -41,15 +37,7 @@ class GameWalkTest : public ::testing::Test {
     int Play(const std::vector<Action>& actions) {
         std::string args = " --frames 10";
         if (!actions.empty()) {
-            std::ofstream rec(game / "walk.txt", std::ios::binary);
-            for (const auto& a : actions) {
-                rec << "B\r\n"
-                    << a.type << "\r\n"
-                    << a.type << "\r\n"
-                    << a.ticks << "\r\n"
-                    << a.x << "\r\n"
-                    << a.y << "\r\nE\r\n";
-            }
+            test::WriteRecording(game / "walk.txt", actions);
             args = " --replay walk.txt";
         }
         const auto run = test::RunZindlesGenius("--data " + game.string() + " --headless" + args +

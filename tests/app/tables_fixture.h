@@ -16,12 +16,13 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_picture.h"
 #include "render/textures.h"
+#include "support/headless_services.h"
 
 namespace zg::test {
 
 namespace fs = std::filesystem;
 
-class TablesTest : public ::testing::Test {
+class TablesTest : public ::testing::Test, protected HeadlessServices {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -33,22 +34,12 @@ class TablesTest : public ::testing::Test {
         ResetGlobals();
         ResetTables();
         Globals().AppPath = m_root.string();
-        resolver.SetRoot(m_root);
-        Platform& p = Services();
-        p.clock = &clock;
-        p.timers = &timers;
-        p.files = &resolver;
-        p.dialogs = &dialogs;
-        p.device = &device;
-        p.pictures = &pictures;
-        SetDataErrorSink([this](const std::string& report) { dataErrors.push_back(report); });
+        InstallServices(m_root);
     }
     void TearDown() override {
         ResetGlobals();
         ResetTables();
-        ClearTextureCache();
-        SetDataErrorSink({});
-        Services() = Platform{};
+        UninstallServices();
         std::error_code ec;
         fs::remove_all(m_root, ec);
     }
@@ -82,14 +73,6 @@ class TablesTest : public ::testing::Test {
     }
 
     fs::path m_root;
-    VirtualClock clock;
-    TimerQueue timers{clock};
-    PathResolver resolver;
-    RecordingDialogs dialogs;
-    RecordingDevice device;
-    SdlPictureDecoder decoder;
-    PictureCache pictures{decoder};
-    std::vector<std::string> dataErrors;
 };
 
 }  // namespace zg::test

@@ -18,11 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Action {
-    const char* type;  // "mm" or "mc"
-    int ticks;         // 100 ms ticks after the previous action
-    int x, y;
-};
+using Action = test::RecordedAction;
 
 class ViewTest : public ::testing::Test {
   protected:
@@ -38,16 +34,7 @@ class ViewTest : public ::testing::Test {
 
     // Writes the recording, runs the preview of the room headless, returns what it printed.
     std::string Replay(const std::vector<Action>& actions) {
-        std::ofstream rec(dir / "rec.txt", std::ios::binary);
-        for (const auto& a : actions) {
-            rec << "B\r\n"
-                << a.type << "\r\n"
-                << a.type << "\r\n"
-                << a.ticks << "\r\n"
-                << a.x << "\r\n"
-                << a.y << "\r\nE\r\n";
-        }
-        rec.close();
+        test::WriteRecording(dir / "rec.txt", actions);
         const auto run = test::RunZindlesGenius(
             "--data " + game.string() + " --headless --view Info/room/room.txt --replay " +
                 (dir / "rec.txt").string() + " --screenshot " + (dir / "shot.png").string() + "",

@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_picture.h"
 #include "render/textures.h"
 #include "sound/sound_state.h"
+#include "support/headless_services.h"
 
 namespace zg::test {
 
@@ -59,29 +60,19 @@ class RecordingReceiver final : public MessageReceiver {
     std::vector<GameObject*> senders;
 };
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public ::testing::Test, protected HeadlessServices {
   protected:
     void SetUp() override {
         ResetGlobals();
         Globals().AppPath = FixtureRoot();
         Globals().GameIsActive = true;
-        resolver.SetRoot(FixtureRoot());
-        Platform& p = Services();
-        p.clock = &clock;
-        p.timers = &timers;
-        p.files = &resolver;
-        p.dialogs = &dialogs;
-        p.device = &device;
-        p.pictures = &pictures;
+        InstallServices(FixtureRoot());
         SetFatalHandler([](const std::string& message) { throw FatalErrorException{message}; });
-        SetDataErrorSink([this](const std::string& report) { dataErrors.push_back(report); });
     }
     void TearDown() override {
         ResetGlobals();
-        ClearTextureCache();
         SetFatalHandler({});
-        SetDataErrorSink({});
-        Services() = Platform{};
+        UninstallServices();
     }
 
     // Loads the object whose header is at `gamePath` (below the fixture root).
@@ -99,15 +90,6 @@ class EngineTest : public ::testing::Test {
         object.SoundStates().Add(name, sound);
         return sound;
     }
-
-    VirtualClock clock;
-    TimerQueue timers{clock};
-    PathResolver resolver;
-    RecordingDialogs dialogs;
-    RecordingDevice device;
-    SdlPictureDecoder decoder;
-    PictureCache pictures{decoder};
-    std::vector<std::string> dataErrors;
 };
 
 }  // namespace zg::test

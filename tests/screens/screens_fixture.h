@@ -25,13 +25,16 @@
 #include "render/textures.h"
 #include "screens/game_logic_layer.h"
 #include "sound/audio_system.h"
+#include "support/headless_services.h"
 
 namespace zg::test {
 
 namespace fs = std::filesystem;
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public ::testing::Test, protected HeadlessServices {
   protected:
+    ScreensTest() : HeadlessServices(1000) {}
+
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
@@ -45,17 +48,9 @@ class ScreensTest : public ::testing::Test {
         ResetGlobals();
         Globals().AppPath = root.string();
         Globals().GameIsActive = true;
-        resolver.SetRoot(root);
-        Platform& p = Services();
-        p.clock = &clock;
-        p.timers = &timers;
-        p.files = &resolver;
-        p.dialogs = &dialogs;
-        p.device = &device;
-        p.pictures = &pictures;
-        p.window = &window;
+        InstallServices(root);
+        Services().window = &window;
         SetFatalHandler([](const std::string& message) { throw FatalErrorException{message}; });
-        SetDataErrorSink([this](const std::string& report) { dataErrors.push_back(report); });
         eventLog = std::make_unique<TestingObject>(root);
         eventLog->Initialize("general", "general.txt", nullptr, 10);
         Globals().EventLog = eventLog.get();
@@ -65,12 +60,10 @@ class ScreensTest : public ::testing::Test {
     void TearDown() override {
         layer.reset();
         ResetGlobals();
-        ClearTextureCache();
         AudioSystem::Shutdown();
         eventLog.reset();
         SetFatalHandler({});
-        SetDataErrorSink({});
-        Services() = Platform{};
+        UninstallServices();
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -171,16 +164,8 @@ class ScreensTest : public ::testing::Test {
     }
 
     fs::path root;
-    VirtualClock clock{1000};
-    TimerQueue timers{clock};
-    PathResolver resolver;
-    RecordingDialogs dialogs;
-    RecordingDevice device;
-    SdlPictureDecoder decoder;
-    PictureCache pictures{decoder};
     HeadlessWindow window;
     std::unique_ptr<TestingObject> eventLog;
-    std::vector<std::string> dataErrors;
     std::unique_ptr<GameLogicLayer> layer;
 };
 

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace zg::test {
 
@@ -26,6 +29,26 @@ inline ProgramRun RunZindlesGenius(const std::string& args, bool withStderr = tr
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// One pointer action of a recording.
+struct RecordedAction {
+    const char* type;  // "mm" (move), "mc" (click), or a message such as "exitondemand"
+    int ticks;         // 100 ms ticks after the previous action
+    int x, y;
+};
+
+// Writes `actions` in the recording format: seven lines an action, "B" ... "E".
+inline void WriteRecording(const std::filesystem::path& file, const std::vector<RecordedAction>& actions) {
+    std::ofstream rec(file, std::ios::binary);
+    for (const auto& a : actions) {
+        rec << "B\r\n"
+            << a.type << "\r\n"
+            << a.type << "\r\n"
+            << a.ticks << "\r\n"
+            << a.x << "\r\n"
+            << a.y << "\r\nE\r\n";
+    }
 }
 
 }  // namespace zg::test
