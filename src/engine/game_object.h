@@ -135,6 +135,8 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     // own record, creating it when there is none.
     const std::shared_ptr<PuzzlePieceMemento>& PuzzlePieceInfo() const { return m_ptrPuzzlePieceInfo; }
     void SetPuzzlePieceInfo(const PuzzlePieceMemento& info);
+    // Makes `record` the object's live record itself (a board shares it with its start record).
+    void SharePuzzlePieceInfo(std::shared_ptr<PuzzlePieceMemento> record) { m_ptrPuzzlePieceInfo = std::move(record); }
     // The angle (radians) of the last layer drawn.
     float CurrentAngle() const { return m_sngCurrentAngle; }
 

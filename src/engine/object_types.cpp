@@ -1,6 +1,5 @@
 #include "engine/object_types.h"
 
-#include <functional>
 #include <string>
 
 #include "engine/data_file.h"
@@ -15,58 +14,74 @@ void ConcreteGameObject::Release(bool finalRelease) {
 
 namespace {
 
-template <class T>
-std::shared_ptr<GameObject> Make() {
-    return std::make_shared<T>();
-}
-
 struct TypeEntry {
     const char* keyword;
-    std::shared_ptr<GameObject> (*make)();
+    bool makesObject;
+    ObjectMaker make;
 };
 
-// Whole-line keywords, first match wins; the play-area keywords make no object.
-constexpr TypeEntry kTypeTable[] = {
-    {"hall", Make<ScreenObject>},
-    {"overlay", Make<ScreenObject>},
-    {"dialog", Make<ButtonObject>},
-    {"questionbutton", Make<QuestionButton>},
-    {"button", Make<ButtonObject>},
-    {"critterobject", Make<CritterObject>},
-    {"puzzlebutton", Make<PuzzleButtonObject>},
-    {"background", Make<BackgroundObject>},
-    {"keybutton", Make<KeyButtonObject>},
-    {"unlockablebutton", Make<UnlockableButton>},
-    {"shootingStar", Make<shootingStar>},
-    {"piemenu", Make<PieMenuObject>},
-    {"key", Make<ButtonObject>},
-    {"subgame", Make<SubgameObject>},
-    {"doctor", Make<PatientObject>},
-    {"patient", Make<PatientObject>},
-    {"menu", Make<MenuObject>},
-    {"playareasquare", nullptr},
-    {"playareablinker", nullptr},
-    {"playareabobbler", nullptr},
-    {"playareashooter", nullptr},
-    {"tool", Make<ToolObject>},
-    {"bodyview", Make<BodyViewObject>},
-    {"pointsystem", Make<PointSystemObject>},
-    {"puzzle", Make<PuzzleObject>},
-    {"puzzlehidden", Make<PuzzleObject>},
-    {"puzzleclassic", Make<PuzzleObject>},
-    {"planetobject", Make<PlanetObject>},
-    {"questionobject", Make<QuestionObject>},
-    {"starobject", Make<StarObject>},
-    {"wormholeobject", Make<WormholeObject>},
+constexpr ObjectMaker kPlain = MakeObject<ConcreteGameObject>;
+
+// Whole-line keywords; the play-area keywords make no object.
+TypeEntry g_typeTable[] = {
+    {"hall", true, kPlain},
+    {"overlay", true, kPlain},
+    {"dialog", true, kPlain},
+    {"questionbutton", true, kPlain},
+    {"button", true, kPlain},
+    {"critterobject", true, kPlain},
+    {"puzzlebutton", true, kPlain},
+    {"background", true, kPlain},
+    {"keybutton", true, kPlain},
+    {"unlockablebutton", true, kPlain},
+    {"shootingStar", true, kPlain},
+    {"piemenu", true, kPlain},
+    {"key", true, kPlain},
+    {"subgame", true, kPlain},
+    {"doctor", true, kPlain},
+    {"patient", true, kPlain},
+    {"menu", true, kPlain},
+    {"playareasquare", false, nullptr},
+    {"playareablinker", false, nullptr},
+    {"playareabobbler", false, nullptr},
+    {"playareashooter", false, nullptr},
+    {"tool", true, kPlain},
+    {"bodyview", true, kPlain},
+    {"pointsystem", true, kPlain},
+    {"puzzle", true, kPlain},
+    {"puzzlehidden", true, kPlain},
+    {"puzzleclassic", true, kPlain},
+    {"planetobject", true, kPlain},
+    {"questionobject", true, kPlain},
+    {"starobject", true, kPlain},
+    {"wormholeobject", true, kPlain},
 };
+
+TypeEntry* FindEntry(const std::string& keyword) {
+    for (TypeEntry& entry : g_typeTable) {
+        if (IEquals(keyword, entry.keyword)) return &entry;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 std::shared_ptr<GameObject> CreateGameObject(const std::string& typeKeyword) {
-    for (const TypeEntry& entry : kTypeTable) {
-        if (IEquals(typeKeyword, entry.keyword)) return entry.make ? entry.make() : nullptr;
+    const TypeEntry* entry = FindEntry(typeKeyword);
+    return entry && entry->makesObject ? entry->make() : nullptr;
+}
+
+bool RegisterObjectType(const std::string& typeKeyword, ObjectMaker maker) {
+    TypeEntry* entry = FindEntry(typeKeyword);
+    if (!entry || !entry->makesObject || !maker) return false;
+    entry->make = maker;
+    return true;
+}
+
+void ResetObjectTypes() {
+    for (TypeEntry& entry : g_typeTable) {
+        if (entry.makesObject) entry.make = kPlain;
     }
-    return nullptr;
 }
 
 std::shared_ptr<GameObject> LoadGameObjectFromFile(const std::string& headerPath,

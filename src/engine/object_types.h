@@ -1,4 +1,8 @@
-// The 36 concrete object types and the type factory that makes one from a header file.
+// The type factory: which concrete object a header file's type keyword makes.
+//
+// The engine knows the keywords and makes a plain ConcreteGameObject for each; the libraries
+// that build the concrete types (screens, puzzle) register their makers at start-up, so the
+// engine never depends on them.
 #pragma once
 #include <memory>
 #include <string>
@@ -14,46 +18,22 @@ class ConcreteGameObject : public GameObject {
     void Release(bool finalRelease) override;
 };
 
-class ScreenObject : public ConcreteGameObject {};
-class ButtonObject : public ConcreteGameObject {};
-class QuestionButton : public ConcreteGameObject {};
-class CritterObject : public ConcreteGameObject {};
-class PuzzleButtonObject : public ConcreteGameObject {};
-class BackgroundObject : public ConcreteGameObject {};
-class KeyButtonObject : public ConcreteGameObject {};
-class UnlockableButton : public ConcreteGameObject {};
-class shootingStar : public ConcreteGameObject {};
-class PieMenuObject : public ConcreteGameObject {};
-class SubgameObject : public ConcreteGameObject {};
-class PatientObject : public ConcreteGameObject {};
-class MenuObject : public ConcreteGameObject {};
-class ToolObject : public ConcreteGameObject {};
-class BodyViewObject : public ConcreteGameObject {};
-class PointSystemObject : public ConcreteGameObject {};
-class PuzzleObject : public ConcreteGameObject {};
-class PlanetObject : public ConcreteGameObject {};
-class QuestionObject : public ConcreteGameObject {};
-class StarObject : public ConcreteGameObject {};
-class WormholeObject : public ConcreteGameObject {};
-class matter1 : public ConcreteGameObject {};
-class ObstacleBasic : public ConcreteGameObject {};
-class GravitasObject : public ConcreteGameObject {};
-class TinkintasObject : public ConcreteGameObject {};
-class GlobbyGlobaObject : public ConcreteGameObject {};
-class ZiggyZaggyObject : public ConcreteGameObject {};
-class StarryStoppyObject : public ConcreteGameObject {};
-class SackyObject : public ConcreteGameObject {};
-class StapeyObject : public ConcreteGameObject {};
-class MiddlewayObject : public ConcreteGameObject {};
-class TikitakiObject : public ConcreteGameObject {};
-class SageyObject : public ConcreteGameObject {};
-class SpecialForceObject : public ConcreteGameObject {};
-class goal : public ConcreteGameObject {};
-class ObstacleBounce : public ConcreteGameObject {};
+using ObjectMaker = std::shared_ptr<GameObject> (*)();
+
+template <class T>
+std::shared_ptr<GameObject> MakeObject() {
+    return std::make_shared<T>();
+}
 
 // Makes the concrete object named by a type keyword (the whole header line 1, ignoring case);
 // null for the play-area keywords and any other word.
 std::shared_ptr<GameObject> CreateGameObject(const std::string& typeKeyword);
+
+// Sets the maker of a known keyword (ignoring case); false for a keyword the factory does not
+// know. Registration happens once at start-up, before any object is loaded.
+bool RegisterObjectType(const std::string& typeKeyword, ObjectMaker maker);
+// Puts every keyword back to the plain ConcreteGameObject (tests).
+void ResetObjectTypes();
 
 // Reads the header file at `headerPath` (a full game path), makes the concrete type its first
 // line names and loads it with `parent` as its parent. Null when the file is missing or the

@@ -130,7 +130,7 @@ TEST_F(LifecycleTest, ReleaseFreesTheSubtreeButNotSharedGlobals) {
 }
 
 TEST_F(LifecycleTest, ParentLinkNeitherOwnsNorDangles) {
-    auto screen = std::make_shared<ScreenObject>();
+    auto screen = std::make_shared<ConcreteGameObject>();
     walker->SetParent(screen);  // a concrete type's pointer links as a game object
     EXPECT_EQ(walker->Parent().Object(), screen);
     EXPECT_EQ(walker->Parent().Receiver(), nullptr);

@@ -28,10 +28,17 @@ TEST_F(LoadingTest, FactoryMatchesWholeKeywordsIgnoringCase) {
     for (const Case& c : cases) {
         EXPECT_EQ(CreateGameObject(c.keyword) != nullptr, c.makesObject) << c.keyword;
     }
-    EXPECT_NE(dynamic_cast<PuzzleObject*>(CreateGameObject("PUZZLEHIDDEN").get()), nullptr);
-    EXPECT_NE(dynamic_cast<ButtonObject*>(CreateGameObject("key").get()), nullptr);
-    EXPECT_NE(dynamic_cast<KeyButtonObject*>(CreateGameObject("keybutton").get()), nullptr);
-    EXPECT_NE(dynamic_cast<PatientObject*>(CreateGameObject("patient").get()), nullptr);
+}
+
+TEST_F(LoadingTest, RegisteredMakerReplacesThePlainObject) {
+    class Marked final : public ConcreteGameObject {};
+    EXPECT_TRUE(RegisterObjectType("KEYBUTTON", MakeObject<Marked>));
+    EXPECT_NE(dynamic_cast<Marked*>(CreateGameObject("keybutton").get()), nullptr);
+    EXPECT_EQ(dynamic_cast<Marked*>(CreateGameObject("button").get()), nullptr);
+    EXPECT_FALSE(RegisterObjectType("playareasquare", MakeObject<Marked>));
+    EXPECT_FALSE(RegisterObjectType("nosuchtype", MakeObject<Marked>));
+    ResetObjectTypes();
+    EXPECT_EQ(dynamic_cast<Marked*>(CreateGameObject("keybutton").get()), nullptr);
 }
 
 TEST_F(LoadingTest, PlayAreaHeaderGivesNoObjectAndNoError) {
@@ -205,7 +212,6 @@ TEST_F(LoadingTest, ChildrenFileAddsChildrenGlobalsAndPreferences) {
 
     auto hall = Load("\\Info\\Hall\\hallheader.txt");
     ASSERT_NE(hall, nullptr);
-    EXPECT_NE(dynamic_cast<ScreenObject*>(hall.get()), nullptr);
     EXPECT_EQ(hall->width(), 800);
     EXPECT_EQ(hall->height(), 600);
     EXPECT_EQ(hall->CurrentState(), "");  // no states: "default" matches nothing

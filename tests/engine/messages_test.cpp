@@ -406,7 +406,7 @@ TEST_F(InterpretTest, PuzzleStateSoundsGoToTheQuestionTableHook) {
 }
 
 // A screen that releases a child for good when asked, as concrete screens do.
-class ReleasingScreen : public ScreenObject {
+class ReleasingScreen : public ConcreteGameObject {
   public:
     void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
                        bool& isValid) override {

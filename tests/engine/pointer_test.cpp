@@ -198,7 +198,7 @@ TEST_F(PointerTreeTest, UserActionSkipsTheHitTestOfAVisibleObject) {
 }
 
 // An object whose picture a test supplies.
-class PictureObject : public ButtonObject {
+class PictureObject : public ConcreteGameObject {
   public:
     void SetPicture(std::shared_ptr<const Picture> picture) { m_ptrPictureBits = std::move(picture); }
 };

@@ -22,7 +22,7 @@ namespace zg::test {
 // with ObjectType `type` as written.
 inline std::shared_ptr<GameObject> MakeObject(const std::string& type, const std::string& name) {
     std::shared_ptr<GameObject> object = CreateGameObject(type);
-    if (!object) object = std::make_shared<ButtonObject>();
+    if (!object) object = std::make_shared<ConcreteGameObject>();
     object->SetObjectType(type);
     object->SetObjectName(name);
     return object;
@@ -50,7 +50,7 @@ inline void AddState(GameObject& object, const std::string& name, const std::str
 }
 
 // Records the script commands it is given instead of carrying them out.
-class RecordingObject : public ButtonObject {
+class RecordingObject : public ConcreteGameObject {
   public:
     void Interpret(const std::string& statement, bool verifyMode, bool& isValid) override {
         statements.push_back(statement);
@@ -59,7 +59,7 @@ class RecordingObject : public ButtonObject {
 };
 
 // Records every message it receives, then handles it as usual.
-class MessageRecorder : public ButtonObject {
+class MessageRecorder : public ConcreteGameObject {
   public:
     void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
                        bool& isValid) override {
