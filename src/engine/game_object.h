@@ -127,16 +127,20 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     const TextureRef& DirectDrawingSurface() const { return m_texture; }
     int16_t TextureWidth() const { return m_nTextureWidth; }
     int16_t TextureHeight() const { return m_nTextureHeight; }
-    // The object's picture as CPU pixels (pixel hit tests, the CPU drawing path); null when
-    // it has none. Colour-keyed pixels keep their grey.
-    const std::shared_ptr<const Picture>& PictureHandle() const { return m_ptrPictureBits; }
+    // The object's picture as CPU pixels (the CPU drawing path, frame copies), decoded again
+    // when nobody holds it; null when it has none. Colour-keyed pixels keep their grey.
+    std::shared_ptr<const Picture> PictureHandle() const;
+    // Which pixels of the object's picture can be hit; null when it has no picture of its own.
+    const std::shared_ptr<const OpacityMask>& PictureOpacity() const { return m_ptrOpacity; }
 
     // The live puzzle-piece record, or null. Setting copies the given values into the object's
     // own record, creating it when there is none.
     const std::shared_ptr<PuzzlePieceMemento>& PuzzlePieceInfo() const { return m_ptrPuzzlePieceInfo; }
     void SetPuzzlePieceInfo(const PuzzlePieceMemento& info);
     // Makes `record` the object's live record itself (a board shares it with its start record).
-    void SharePuzzlePieceInfo(std::shared_ptr<PuzzlePieceMemento> record) { m_ptrPuzzlePieceInfo = std::move(record); }
+    void SharePuzzlePieceInfo(std::shared_ptr<PuzzlePieceMemento> record) {
+        m_ptrPuzzlePieceInfo = std::move(record);
+    }
     // The angle (radians) of the last layer drawn.
     float CurrentAngle() const { return m_sngCurrentAngle; }
 
@@ -357,7 +361,9 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     int16_t m_nTextureWidth = 0;
     int16_t m_nTextureHeight = 0;
     SurfaceHandle m_hDrawingSurface = 0;
-    std::shared_ptr<const Picture> m_ptrPictureBits;
+    // The resolved file of the object's own picture (empty without one) and its opacity mask.
+    std::string m_strPictureFile;
+    std::shared_ptr<const OpacityMask> m_ptrOpacity;
     std::shared_ptr<PuzzlePieceMemento> m_ptrPuzzlePieceInfo;
     std::shared_ptr<DShowObj> m_ptrMediaPlayer;
     float m_sngCurrentAngle = kUprightAngle;

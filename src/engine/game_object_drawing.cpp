@@ -85,7 +85,8 @@ void GameObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offse
 
 void GameObject::Refresh(Picture& surface, int16_t offsetX, int16_t offsetY) {
     if (!m_bVisible) return;
-    const Picture* source = m_ptrPictureBits.get();
+    const std::shared_ptr<const Picture> picture = PictureHandle();
+    const Picture* source = picture.get();
     if (source != nullptr && HasPicture(m_strPictureName)) {
         for (const auto& frame : m_ptrCurrentFrames) {
             const int destX = offsetX + FramePosition(m_nXPos, frame->ScreenX, true);

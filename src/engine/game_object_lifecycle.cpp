@@ -45,6 +45,12 @@ void GameObject::SetPuzzlePieceInfo(const PuzzlePieceMemento& info) {
     *m_ptrPuzzlePieceInfo = info;
 }
 
+std::shared_ptr<const Picture> GameObject::PictureHandle() const {
+    PictureCache* pictures = Services().pictures;
+    if (m_strPictureFile.empty() || pictures == nullptr) return nullptr;
+    return pictures->Get(m_strPictureFile);
+}
+
 std::string GameObject::CurrentState() const {
     return m_ptrCurrObjState ? m_ptrCurrObjState->Name : std::string();
 }
@@ -98,7 +104,8 @@ void GameObject::Release(bool finalRelease) {
     for (const auto& child : m_children.Snapshot()) {
         if (child) child->Release(false);
     }
-    m_ptrPictureBits.reset();
+    m_ptrOpacity.reset();
+    m_strPictureFile.clear();
     m_parent = ParentLink();
     m_ptrCurrObjState.reset();
     m_ptrObjStates.Clear();

@@ -90,7 +90,10 @@ void GameObject::LoadObject(const std::string& objType, const std::string& objNa
     }
 
     m_strCurrAnimationState.clear();
-    if (IEquals(m_strPictureName, "nothing")) m_ptrPictureBits.reset();
+    if (IEquals(m_strPictureName, "nothing")) {
+        m_ptrOpacity.reset();
+        m_strPictureFile.clear();
+    }
 
     if (!m_ptrFrames.Empty()) {
         const AnimationFrame& first = *m_ptrFrames.Item(1);

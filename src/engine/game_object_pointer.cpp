@@ -11,22 +11,6 @@
 
 namespace zg {
 
-namespace {
-
-// Whether the picture shows something at (x, y): the colour key marks what the window shows
-// through, and so does an alpha of 0 in a picture with an alpha channel of its own. A point
-// outside the picture has no pixel. An object without a CPU copy of its picture (a shared
-// global picture) cannot be tested pixel by pixel and counts as opaque.
-bool OpaqueAt(const Picture* picture, int64_t x, int64_t y) {
-    if (picture == nullptr) return true;
-    if (x < 0 || y < 0 || x >= picture->width || y >= picture->height) return false;
-    const uint32_t pixel = picture->At(static_cast<int>(x), static_cast<int>(y));
-    if ((pixel & 0xFFFFFFu) == kTransparentColour) return false;
-    return !(picture->hasAlpha && (pixel >> 24) == 0);
-}
-
-}  // namespace
-
 void GameObject::UpdateGameObject(int x, int y, const std::string& action) {
     // The script may make this object's last owner let go of it.
     std::shared_ptr<GameObject> keepAlive = weak_from_this().lock();
@@ -50,7 +34,7 @@ void GameObject::UpdateGameObject(int x, int y, const std::string& action) {
 
 bool GameObject::AreWeOnTheObject(int x, int y) {
     const bool hasSomethingToHit =
-        Services().device != nullptr ? static_cast<bool>(m_texture) : m_ptrPictureBits != nullptr;
+        Services().device != nullptr ? static_cast<bool>(m_texture) : m_ptrOpacity != nullptr;
     if (!hasSomethingToHit) return false;
     const int dx = x - m_nXPos;
     if (y == -1) return dx >= 0 && dx < m_nWidth;
@@ -82,7 +66,9 @@ std::string GameObject::LookupRegion(int x, int y) {
         if (x < fx || x > fx + frame->width || y < fy || y > fy + frame->height) continue;
         const int64_t px = static_cast<int64_t>(frame->textureX) + (x - fx);
         const int64_t py = static_cast<int64_t>(frame->textureY) + (y - fy);
-        if (!OpaqueAt(m_ptrPictureBits.get(), px, py)) continue;
+        // Colour-keyed and clear pixels show what lies behind. A shared global picture has no
+        // mask and counts as opaque everywhere.
+        if (m_ptrOpacity && !m_ptrOpacity->Opaque(px, py)) continue;
         // A later frame overrides an earlier one.
         hit = &frame;
         localX = x - fx;
@@ -118,7 +104,8 @@ std::unique_ptr<BitmapObject> GameObject::GetFrameAsObject(const std::string& fr
     const AnimationFrame* frame = QueryFrameState(framename);
     if (frame == nullptr) return nullptr;
     auto bitmap = std::make_unique<BitmapObject>();
-    bitmap->GenerateBitmap(m_ptrPictureBits.get(), static_cast<int16_t>(frame->width),
+    const std::shared_ptr<const Picture> picture = PictureHandle();
+    bitmap->GenerateBitmap(picture.get(), static_cast<int16_t>(frame->width),
                            static_cast<int16_t>(frame->height), frame->textureX, frame->textureY);
     return bitmap;
 }

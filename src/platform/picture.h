@@ -1,5 +1,9 @@
-// Pictures decoded into CPU pixels: for pixel hit tests, the GDI-style drawing path and as the
-// source of textures. Decoded once per file and shared.
+// Pictures decoded into CPU pixels: the source of textures and of the opacity masks that pixel
+// hit tests read, and the pixels of the CPU drawing path.
+//
+// Memory: a decoded picture lives only while someone holds it. Once its texture is made, what
+// stays is the texture and, for objects, a one-bit opacity mask; the CPU path decodes again
+// when it needs the pixels.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +32,22 @@ inline constexpr uint32_t kTransparentColour = 0xC8C8C8;  // RGB(200, 200, 200)
 // 0x00000000: alpha 0 and RGB zeroed, so filtering draws no fringe of the key colour.
 Picture ApplyColourKey(const Picture& src, uint32_t keyRgb);
 
+// Which pixels count as something to hit: neither the colour key nor, in a picture with an
+// alpha channel of its own, fully transparent. One bit per pixel.
+class OpacityMask {
+  public:
+    explicit OpacityMask(const Picture& picture);
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // False outside the picture.
+    bool Opaque(int64_t x, int64_t y) const;
+
+  private:
+    int m_width;
+    int m_height;
+    std::vector<uint64_t> m_bits;
+};
+
 class PictureDecoder {
   public:
     virtual ~PictureDecoder() = default;
@@ -35,21 +55,30 @@ class PictureDecoder {
     virtual std::shared_ptr<Picture> Decode(const std::filesystem::path& file) = 0;
 };
 
-// Shares decoded pictures by resolved path. Failures are remembered too, so a broken file is
-// reported once.
+// Decodes pictures by resolved path, sharing a picture while anyone holds it, and keeps the
+// opacity masks. Failures are remembered, so a broken file is read and reported once.
 class PictureCache {
   public:
     explicit PictureCache(PictureDecoder& decoder) : m_decoder(decoder) {}
+    // The picture, decoded again when nobody holds it any more; null for a failed file.
     std::shared_ptr<const Picture> Get(const std::filesystem::path& file);
-    void Clear() { m_cache.clear(); }
-    size_t Size() const { return m_cache.size(); }
-    // The files decoded so far (failures included), and the bytes their pixels take.
+    // The picture's opacity mask, kept for the rest of the run; null for a failed file.
+    std::shared_ptr<const OpacityMask> GetMask(const std::filesystem::path& file);
+    void Clear();
+    // The files decoded so far (failures included), and the bytes their pixels take when
+    // decoded (counted once per file).
     std::vector<std::string> Files() const;
     size_t DecodedBytes() const;
 
   private:
+    struct Entry {
+        std::weak_ptr<const Picture> picture;
+        std::shared_ptr<const OpacityMask> mask;
+        size_t bytes = 0;
+        bool failed = false;
+    };
     PictureDecoder& m_decoder;
-    std::unordered_map<std::string, std::shared_ptr<const Picture>> m_cache;
+    std::unordered_map<std::string, Entry> m_cache;
 };
 
 }  // namespace zg

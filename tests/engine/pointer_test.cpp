@@ -200,7 +200,7 @@ TEST_F(PointerTreeTest, UserActionSkipsTheHitTestOfAVisibleObject) {
 // An object whose picture a test supplies.
 class PictureObject : public ConcreteGameObject {
   public:
-    void SetPicture(std::shared_ptr<const Picture> picture) { m_ptrPictureBits = std::move(picture); }
+    void SetPicture(const Picture& picture) { m_ptrOpacity = std::make_shared<const OpacityMask>(picture); }
 };
 
 TEST_F(PointerTest, AnAlphaChannelOfItsOwnMarksTransparentPixelsToo) {
@@ -226,14 +226,14 @@ TEST_F(PointerTest, AnAlphaChannelOfItsOwnMarksTransparentPixelsToo) {
     picture->pixels.assign(16, 0xFF112233u);
     picture->At(1, 1) = 0x00112233u;
     picture->hasAlpha = true;
-    object->SetPicture(picture);
+    object->SetPicture(*picture);
     EXPECT_EQ(object->LookupRegion(1, 1), "");
     EXPECT_EQ(object->LookupRegion(2, 2), "all");
 
     // Without an alpha channel of its own, only the colour key is transparent.
     auto opaque = std::make_shared<Picture>(*picture);
     opaque->hasAlpha = false;
-    object->SetPicture(opaque);
+    object->SetPicture(*opaque);
     EXPECT_EQ(object->LookupRegion(1, 1), "all");
 }
 
