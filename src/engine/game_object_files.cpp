@@ -73,23 +73,23 @@ void GameObject::LoadPicture(const std::string& pictureName) {
         return;
     }
     const std::string gamePath = Globals().AppPath + pictureName;
-    // Held while the texture and the mask are made, so the file is decoded once.
+    // Held while the texture and the mask are made, so the file is decoded once; a picture
+    // some object loaded before needs no decoding at all.
     std::shared_ptr<const Picture> picture;
     if (p.pictures != nullptr && p.files != nullptr) {
         m_strPictureFile = p.files->Resolve(gamePath).string();
-        picture = p.pictures->Get(m_strPictureFile);
+        m_ptrOpacity = p.pictures->FindMask(m_strPictureFile);
+        if (!m_ptrOpacity) picture = p.pictures->Get(m_strPictureFile);
     }
     if (p.device != nullptr) {
         m_texture = LoadTexture(gamePath, kTransparentColour);
         m_nTextureWidth = static_cast<int16_t>(m_texture.width);
         m_nTextureHeight = static_cast<int16_t>(m_texture.height);
     }
-    if (picture) {
-        m_ptrOpacity = p.pictures->GetMask(m_strPictureFile);
-        if (p.device == nullptr) {
-            m_nTextureWidth = static_cast<int16_t>(picture->width);
-            m_nTextureHeight = static_cast<int16_t>(picture->height);
-        }
+    if (picture) m_ptrOpacity = p.pictures->GetMask(m_strPictureFile);
+    if (m_ptrOpacity && p.device == nullptr) {
+        m_nTextureWidth = static_cast<int16_t>(m_ptrOpacity->width());
+        m_nTextureHeight = static_cast<int16_t>(m_ptrOpacity->height());
     }
 }
 

@@ -54,6 +54,11 @@ std::shared_ptr<const OpacityMask> PictureCache::GetMask(const std::filesystem::
     return entry.mask;
 }
 
+std::shared_ptr<const OpacityMask> PictureCache::FindMask(const std::filesystem::path& file) const {
+    auto it = m_cache.find(file.string());
+    return it != m_cache.end() ? it->second.mask : nullptr;
+}
+
 void PictureCache::Clear() {
     m_cache.clear();
 }

@@ -64,6 +64,8 @@ class PictureCache {
     std::shared_ptr<const Picture> Get(const std::filesystem::path& file);
     // The picture's opacity mask, kept for the rest of the run; null for a failed file.
     std::shared_ptr<const OpacityMask> GetMask(const std::filesystem::path& file);
+    // The mask when one was made already, without decoding; else null.
+    std::shared_ptr<const OpacityMask> FindMask(const std::filesystem::path& file) const;
     void Clear();
     // The files decoded so far (failures included), and the bytes their pixels take when
     // decoded (counted once per file).

@@ -49,7 +49,10 @@ TEST(PictureCacheTest, SharesWhileHeldAndDecodesAgainOnceLetGo) {
 TEST(PictureCacheTest, MaskOutlivesThePictureAndFollowsTheAlphaRule) {
     CountingDecoder decoder;
     PictureCache cache(decoder);
+    EXPECT_EQ(cache.FindMask("plain.png"), nullptr);  // finding never decodes
+    EXPECT_EQ(decoder.calls.count("plain.png"), 0u);
     auto plain = cache.GetMask("plain.png");
+    EXPECT_EQ(cache.FindMask("plain.png"), plain);
     auto glass = cache.GetMask("glass.png");
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(glass, nullptr);
