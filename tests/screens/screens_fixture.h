@@ -2,6 +2,7 @@
 // temporary folder (AppPath and the resolver's root), a virtual clock with its timer queue,
 // recorded message boxes, a recording draw device, a headless window, the silent audio system
 // and an event log writing "general.txt" into the game folder. Data and fatal errors are caught.
+// The factory makes the interface types, as it does in the program.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "platform/sdl/sdl_picture.h"
 #include "render/textures.h"
 #include "screens/game_logic_layer.h"
+#include "screens/register_types.h"
 #include "sound/audio_system.h"
 #include "support/headless_services.h"
 
@@ -46,6 +48,7 @@ class ScreensTest : public ::testing::Test, protected HeadlessServices {
         fs::copy(fs::path(ZG_FIXTURES) / "screens" / "game", root, fs::copy_options::recursive);
 
         ResetGlobals();
+        RegisterInterfaceTypes();
         Globals().AppPath = root.string();
         Globals().GameIsActive = true;
         InstallServices(root);
@@ -60,6 +63,7 @@ class ScreensTest : public ::testing::Test, protected HeadlessServices {
     void TearDown() override {
         layer.reset();
         ResetGlobals();
+        ResetObjectTypes();
         AudioSystem::Shutdown();
         eventLog.reset();
         SetFatalHandler({});
