@@ -98,13 +98,20 @@ struct PuzzlePieceMemento {
     void SelectPiece() { m_bSelected = true; }
     void ReleasePiece() { m_bSelected = false; }
 
-    // Ring drawing; see puzzle_piece_memento.cpp for the particle formulas.
+    // Ring drawing; see puzzle_piece_ring.cpp for the particle formulas.
+    // Sizes the arrays (ParticleCounts + 1), takes random colours, the default point size
+    // (10) and texture ("particle") where none was set, and emits every point.
     void Begin();
     void Reset(int32_t i);
-    // True when finished (a selected piece, a shape with no ring, no particle visible).
+    // Places the points: around a "normal" or "ring" circle of radius m_nMass at the ring
+    // centre, or along a line shape. True when finished: a selected piece (the ring freezes),
+    // a shape with no ring, or no point visible.
     bool Update();
+    // One additive point list of ParticleCounts points; nothing before Begin.
     void Render();
-    // Moves a circle ring to the piece's centre, then Update and Render. Offsets not used.
+    // Moves a circle ring (mass not 0) to the piece's centre, then Update and Render; a line
+    // does Update and Render; other records draw nothing. A ring never begun is begun by its
+    // first drawing. Offsets not used.
     void RefreshDirectX(int16_t offsetX, int16_t offsetY);
     // r < 0: every particle takes its own random colour.
     void SetColor(float r, float g, float b);
@@ -120,6 +127,14 @@ struct PuzzlePieceMemento {
     float RingBlue() const { return m_ringB; }
 
   private:
+    // A "normal" or "ring" circle, or a line: the shapes that show a ring.
+    bool HasRingShape() const;
+    // The per-shape halves of Update; true when no point came out visible.
+    bool UpdateCircleRing(float e);
+    bool UpdateLineRing();
+    // Adds the jitter to a placed point while m_bRandomOn, counting m_bRandomTicks down.
+    void JitterPoint(float& x, float& y);
+
     std::vector<Particle> m_ringParticles;
     std::vector<ScreenVertex> m_ringVertices;
     float m_ringR = -1.0f;

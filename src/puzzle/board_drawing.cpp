@@ -1,0 +1,187 @@
+// PuzzleObject::RefreshDirectX and the grid's vertex list.
+#include "puzzle/board_drawing.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "puzzle/puzzle_object.h"
+
+namespace zg {
+
+namespace {
+
+constexpr uint32_t kBoardQuadColour = 0xAFFFFFFF;
+constexpr uint32_t kHoverColour = 0xAFFF0000;
+
+ScreenVertex At(float x, float y, uint32_t colour, float u = 0.0f, float v = 0.0f) {
+    ScreenVertex vertex;
+    vertex.x = x;
+    vertex.y = y;
+    vertex.diffuse = colour;
+    vertex.u = u;
+    vertex.v = v;
+    return vertex;
+}
+
+// nearest(random x 25), negated when nearest(random x 2) is 1.
+int16_t SignedJitter() {
+    const auto d = static_cast<int16_t>(std::lrint(Rnd() * 25));
+    return std::lrint(Rnd() * 2) == 1 ? static_cast<int16_t>(-d) : d;
+}
+
+}  // namespace
+
+int GridLineVertexCount(int16_t rows, int16_t columns) {
+    return 2 * (columns + 1) + 2 * (rows + 1);
+}
+
+int GridHighlightIndex(int16_t rows, int16_t columns) {
+    return 2 * (rows + columns) + 6;
+}
+
+std::vector<ScreenVertex> MakeGridVertices(int16_t originX, int16_t originY, int16_t cellWidth,
+                                           int16_t cellHeight, int16_t rows, int16_t columns,
+                                           uint32_t colour) {
+    std::vector<ScreenVertex> vertices(static_cast<size_t>(2 * (rows + columns) + 13), At(0, 0, colour));
+    size_t n = 0;
+    const float top = originY;
+    const float bottom = originY + rows * cellHeight;
+    for (int k = 1; k <= columns + 1; ++k) {
+        const float x = originX + k * cellWidth;
+        vertices[n++] = At(x, top, colour);
+        vertices[n++] = At(x, bottom, colour);
+    }
+    const float left = originX + cellWidth;
+    const float right = originX + (columns + 1) * cellWidth;
+    for (int k = 0; k <= rows; ++k) {
+        const float y = originY + k * cellHeight;
+        vertices[n++] = At(left, y, colour);
+        vertices[n++] = At(right, y, colour);
+    }
+    return vertices;
+}
+
+void PuzzleObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY, int16_t drawDirective) {
+    DrawDevice* device = Services().device;
+    if (device == nullptr) return;
+    int16_t b = 0;
+    int16_t c = 0;
+    ShakeOffset(b, c);
+    if (m_bIsHidden || m_bClassic) DrawBackgroundAndGrid(*device, b, c);
+    if (m_bCowStorm && m_backgroundCows) {
+        m_backgroundCows->Update();
+        m_backgroundCows->Render();
+    }
+    if (!m_bIsHidden) {
+        DrawHoverCell(*device);
+        for (const auto& trail : m_glowTrails) {
+            trail->Update();
+            trail->Render();
+        }
+    }
+    // Pieces are walked by index: drawing never changes the list, and a frame allocates nothing.
+    for (size_t i = 0; i < m_ptrPieces.size(); ++i) {
+        const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
+        if (!piece->Visible()) continue;
+        int16_t dx = 0;
+        int16_t dy = 0;
+        if (m_bShaking) {
+            dx = SignedJitter();
+            dy = SignedJitter();
+        }
+        piece->RefreshDirectX(surface, dx, dy, 2);
+        if (const auto& record = piece->PuzzlePieceInfo()) record->RefreshDirectX(0, 0);
+    }
+    if (m_ptrBorder) m_ptrBorder->RefreshDirectX(surface, 0, 0, 1);
+    DrawTransientEffects();
+    if (!m_bIsHidden) {
+        for (size_t i = 0; i < m_ptrPieces.size(); ++i) {
+            const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
+            if (piece->Visible()) piece->RefreshDirectX(surface, 0, 0, 3);
+        }
+    }
+    GameObject::RefreshDirectX(surface, static_cast<int16_t>(-m_nOriginX), static_cast<int16_t>(-m_nOriginY),
+                               1);
+}
+
+void PuzzleObject::ShakeOffset(int16_t& b, int16_t& c) {
+    if (!m_bShaking) return;
+    // The board moves right or left, and only down.
+    const auto d = static_cast<int16_t>(std::lrint(Rnd() * 25));
+    c = static_cast<int16_t>(std::lrint(Rnd() * 25));
+    b = std::lrint(Rnd() * 2) == 1 ? static_cast<int16_t>(-d) : d;
+    --m_nShakeFrames;
+    if (m_nShakeFrames < 1) m_bShaking = false;
+}
+
+void PuzzleObject::DrawBackgroundAndGrid(DrawDevice& device, int16_t b, int16_t c) {
+    const float ox = m_nOriginX;
+    const float oy = m_nOriginY;
+    const float left = ox + m_nCellWidth + b;
+    const float right = ox + (m_nColumns + 1) * m_nCellWidth + b;
+    const float top = oy + c;
+    const float bottom = oy + m_nRows * m_nCellHeight + c;
+    const std::array<ScreenVertex, 4> quad = {
+        At(left, bottom, kBoardQuadColour, 0, 1), At(left, top, kBoardQuadColour, 0, 0),
+        At(right, bottom, kBoardQuadColour, 1, 1), At(right, top, kBoardQuadColour, 1, 0)};
+    device.SetBlend(BlendMode::Alpha);
+    device.SetTexture(m_ptrBackground.texture);
+    device.DrawTriangleStrip(quad.data(), 4);
+
+    if (m_backgroundStars) {
+        m_backgroundStars->Update();
+        m_backgroundStars->Render();
+    }
+    if (m_backgroundGlows) {
+        m_backgroundGlows->Update();
+        m_backgroundGlows->Render();
+    }
+
+    device.SetBlend(BlendMode::Alpha);
+    device.SetTexture(nullptr);
+    const int lines = GridLineVertexCount(m_nRows, m_nColumns);
+    if (m_nRows > 0 && m_nColumns > 0 && static_cast<int>(m_gridVertices.size()) >= lines) {
+        device.DrawLineList(m_gridVertices.data(), lines);
+    }
+}
+
+void PuzzleObject::DrawHoverCell(DrawDevice& device) {
+    if (!(m_bDragging && m_bMoveMode) || !m_ptrHoverCell || !m_ptrSelectedPiece) return;
+    const size_t h = static_cast<size_t>(GridHighlightIndex(m_nRows, m_nColumns));
+    if (m_gridVertices.size() < h + 4) return;
+    const float x1 = m_ptrHoverCell->X1;
+    const float y1 = m_ptrHoverCell->Y1;
+    const float w = m_ptrSelectedPiece->width();
+    const float ht = m_ptrSelectedPiece->height();
+    m_gridVertices[h] = At(x1, y1 + ht, kHoverColour);
+    m_gridVertices[h + 1] = At(x1, y1, kHoverColour);
+    m_gridVertices[h + 2] = At(x1 + w, y1 + ht, kHoverColour);
+    m_gridVertices[h + 3] = At(x1 + w, y1, kHoverColour);
+    device.SetTexture(nullptr);
+    device.DrawTriangleStrip(&m_gridVertices[h], 4);
+}
+
+void PuzzleObject::DrawTransientEffects() {
+    if (!m_bEffectsOn) return;
+    // A finished effect is removed and the walk starts again from the first effect.
+    bool again = true;
+    while (again) {
+        again = false;
+        if (m_transientEffects.empty()) {
+            m_bEffectsOn = false;
+            return;
+        }
+        for (size_t i = 0; i < m_transientEffects.size(); ++i) {
+            if (m_transientEffects[i]->Update()) {
+                m_transientEffects.erase(m_transientEffects.begin() + static_cast<std::ptrdiff_t>(i));
+                again = true;
+                break;
+            }
+            m_transientEffects[i]->Render();
+        }
+    }
+}
+
+}  // namespace zg

@@ -1,0 +1,272 @@
+// PuzzleObject: a puzzle board. A grid of 48-pixel cells holding pieces read from a puzzle file,
+// and the simulation that flies the comets ("matter1" pieces) across it tick by tick.
+//
+// Three kinds, told apart at load: a hidden board (object type contains "hidden") is the
+// invisible twin that runs ahead when turned on and publishes the reference paths; a classic
+// board (preferences contain "classic") wins when every comet reaches a goal; an ordinary
+// board records each comet's path and wins when the paths match the reference ones.
+//
+// Ownership: the board owns its pieces (not children: they live in Pieces()), their start
+// records (often the pieces' live records themselves), its effects and its paths. Pieces get
+// the board as their parent.
+//
+// Re-entrancy: a tick sends "stoppuzzle" and "resetpuzzle" to its own board and carries on
+// with the pieces it has not yet visited; it walks a snapshot of the piece list.
+//
+// Files: puzzle_object.cpp (load, turn on/off, grid), puzzle_file.cpp (puzzle files, the piece
+// factory), puzzle_simulation.cpp (the tick), puzzle_messages.cpp (run messages, the update
+// timer), board_drawing.cpp (RefreshDirectX).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effects/effects.h"
+#include "engine/object_types.h"
+#include "engine/region.h"
+#include "engine/timeline.h"
+#include "engine/variable.h"
+#include "platform/draw_device.h"
+#include "platform/files.h"
+
+namespace zg {
+
+using PathList = std::vector<Timeline>;
+
+// The reference paths the hidden board published (shared with it: its later run-ahead ticks
+// still add to them). Empty until a hidden board has run ahead.
+const PathList& ReferencePaths();
+void PublishReferencePaths(std::shared_ptr<PathList> paths);
+void ResetReferencePaths();
+
+// The update timer callback shared by every board: one tick of each board in RunningPuzzles
+// whose update timer is `timerId`.
+void PuzzleTimerProc(uint32_t timerId);
+
+class PuzzleObject : public ConcreteGameObject {
+  public:
+    static constexpr int16_t kCellSize = 48;
+    static constexpr int16_t kDefaultOriginX = 134;
+    static constexpr int16_t kDefaultOriginY = 85;
+    static constexpr uint32_t kUpdateIntervalMs = 100;
+    // The hidden board's run-ahead and the run's tick limit.
+    static constexpr int kRunAheadTicks = 300;
+    static constexpr int kTickLimit = 600;
+
+    PuzzleObject() = default;
+    ~PuzzleObject() override;
+
+    // ---- Life cycle (puzzle_object.cpp) ----
+    // The common loading, then the board's flags, its puzzle file (data file line 6), the cell
+    // regions, the reward question and the critter.
+    void LoadObject(const std::string& objType, const std::string& objName, const std::string& dataFileName,
+                    int16_t depth, ParentLink parent, int16_t& width, int16_t& height,
+                    const std::string& childrenFile, const std::string& preferences,
+                    SurfaceHandle drawingSurface) override;
+    void TurnOn() override;
+    void TurnOff() override;
+    // Always a non-final release of the pieces and the common part, whatever the argument.
+    void Release(bool finalRelease) override;
+
+    // ---- Messages (puzzle_messages.cpp) ----
+    // The run messages; anything else goes to the common part unless a run is in progress.
+    void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                       bool& isValid) override;
+
+    // ---- Drawing (board_drawing.cpp) ----
+    void RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY, int16_t drawDirective) override;
+
+    // ---- Grid ----
+    // Top-left corner of a cell; the grid starts one cell right of the origin.
+    int16_t GridToX(int column) const;
+    int16_t GridToY(int row) const;
+    // The cell under a pixel position, rounded half to even.
+    int16_t XToGrid(int x) const;
+    int16_t YToGrid(int y) const;
+
+    // ---- Pieces (puzzle_file.cpp) ----
+    // Makes and loads the piece of a type keyword (ignoring case); null for an unknown one.
+    // The piece is not added to Pieces(), given a record or turned on.
+    std::shared_ptr<GameObject> CreatePiece(const std::string& keyword);
+    // A fresh start record for a piece made during play; it becomes the piece's live record.
+    void CreateStartRecord(const std::shared_ptr<GameObject>& piece);
+
+    // ---- The simulation (puzzle_simulation.cpp) ----
+    // One tick.
+    void UpdateGameData();
+    void Deflect(GameObject& comet, GameObject& piece, float angle);
+    void RecordPath(const GameObject& comet);
+    bool IsRunOver(const std::string& name, bool mark);
+    void EvaluateRun();
+    void ShowReward(int16_t x, int16_t y);
+    void Shake();
+    void PlayPieceSound(const std::string& soundName);
+    void SpawnEffect(const GameObject& piece, const std::string& effectName);
+    void ComputeCollisions();
+    void OnShapeContact(GameObject& comet, GameObject& piece);
+
+    // ---- Read access (the headless runner, tests) ----
+    const std::vector<std::shared_ptr<GameObject>>& Pieces() const { return m_ptrPieces; }
+    const std::vector<std::shared_ptr<PuzzlePieceMemento>>& StartRecords() const { return m_ptrStartRecords; }
+    const std::vector<std::shared_ptr<Region>>& CellRegions() const { return m_ptrCellRegions; }
+    const PathList& RecordedPaths() const { return *m_ptrPaths; }
+    uint32_t PuzzleUpdateTimerID() const { return m_nPuzzleUpdateTimerID; }
+    bool IsHidden() const { return m_bIsHidden; }
+    bool IsClassic() const { return m_bClassic; }
+    bool UsesPlayPieces() const { return m_bPlayPieces; }
+    bool IsTutorialTwo() const { return m_bTutorialTwo; }
+    const std::string& PiecesFolder() const { return m_strPiecesFolder; }
+    int16_t TickCount() const { return m_nTickCount; }
+    int16_t Rows() const { return m_nRows; }
+    int16_t Columns() const { return m_nColumns; }
+    int16_t OriginX() const { return m_nOriginX; }
+    int16_t OriginY() const { return m_nOriginY; }
+    bool Running() const { return m_bRunning; }
+    bool PreRun() const { return m_bPreRun; }
+    bool Shaking() const { return m_bShaking; }
+    int16_t MatterCount() const { return m_nMatterCount; }
+    int16_t FinishedCount() const { return m_nFinishedCount; }
+    int16_t GoalCount() const { return m_nGoalCount; }
+    const std::string& LastHitName() const { return m_strLastHitName; }
+    uint32_t GridColour() const { return m_nGridColour; }
+    const std::vector<ScreenVertex>& GridVertices() const { return m_gridVertices; }
+    const std::shared_ptr<GameObject>& RewardQuestion() const { return m_ptrRewardQuestion; }
+    const std::shared_ptr<GameObject>& Critter() const { return m_ptrCritter; }
+    size_t TransientEffectCount() const { return m_transientEffects.size(); }
+
+    // Settings the menu choices change.
+    int16_t LaunchVelocityX() const { return m_nLaunchVelocityX; }
+    int16_t LaunchVelocityY() const { return m_nLaunchVelocityY; }
+    void SetLaunchVelocity(int16_t vx, int16_t vy) {
+        m_nLaunchVelocityX = vx;
+        m_nLaunchVelocityY = vy;
+    }
+    bool CounterClockwise() const { return m_bCounterClockwise; }
+    void SetCounterClockwise(bool on) { m_bCounterClockwise = on; }
+    bool CowStorm() const { return m_bCowStorm; }
+    void SetCowStorm(bool on) { m_bCowStorm = on; }
+
+  protected:
+    // Reads a puzzle file (a full game path); a missing file leaves the board without pieces.
+    void LoadPuzzleFile(const std::string& path);
+    // Reads the puzzle text from `reader`; `path` names it in reports.
+    void ReadPuzzle(TextReader& reader, const std::string& path);
+    // One piece record, the keyword already read. False when the record was skipped.
+    bool LoadPieceRecord(TextReader& reader, const std::string& keyword, const std::string& path);
+    void BuildCellRegions();
+    void LoadRewardQuestion();
+    // Hidden board: up to 300 ticks at once, then the paths are published.
+    void RunAhead();
+    void BuildGridVertices();
+    void MakeBackgroundEffects();
+
+    // Run messages (puzzle_messages.cpp).
+    void StartPuzzle();
+    void StopPuzzle();
+    void ResetPuzzle();
+    void StartUpdateTimer();
+    void StopUpdateTimer();
+    // Counts the comets and clears the finished and goal lists.
+    void ClearRunLists();
+
+    // The tick's parts (puzzle_simulation.cpp).
+    void TickBody();
+    // False when the tick must end at once.
+    bool PointContacts();
+    // False when the tick ends here.
+    bool PointContact(GameObject& comet, GameObject& piece, bool& contact);
+
+    // Sends a message to the parent (after telling the runner's observer).
+    void SendParent(const std::string& message);
+    // Sends a message to this board itself, through the concrete type.
+    void SendSelf(const std::string& message);
+    // A script line run on the common part ("runsound highlight2").
+    void InterpretInner(const std::string& line);
+    // Is the piece still on the board (a tick walks a snapshot)?
+    bool OnBoard(const GameObject* piece) const;
+
+    // Drawing parts (board_drawing.cpp).
+    void DrawBackgroundAndGrid(DrawDevice& device, int16_t b, int16_t c);
+    void DrawHoverCell(DrawDevice& device);
+    void DrawTransientEffects();
+    void ShakeOffset(int16_t& b, int16_t& c);
+
+    // Geometry (16-bit, screen pixels).
+    int16_t m_nCellWidth = kCellSize;
+    int16_t m_nCellHeight = kCellSize;
+    int16_t m_nOriginX = kDefaultOriginX;
+    int16_t m_nOriginY = kDefaultOriginY;
+    int16_t m_nRows = 0;
+    int16_t m_nColumns = 0;
+
+    // Flags set at load.
+    bool m_bIsHidden = false;
+    bool m_bClassic = false;
+    bool m_bPlayPieces = false;
+    bool m_bTutorialTwo = false;
+    std::string m_strPiecesFolder = "puzzlepieces\\";
+
+    std::vector<std::shared_ptr<GameObject>> m_ptrPieces;
+    std::vector<std::shared_ptr<PuzzlePieceMemento>> m_ptrStartRecords;
+    std::vector<std::shared_ptr<Region>> m_ptrCellRegions;
+    // Per-keyword piece counters of the factory ("wormhole" and "specialforce" share one).
+    std::map<std::string, int16_t> m_pieceCounters;
+
+    std::shared_ptr<Region> m_ptrHoverCell;
+    std::shared_ptr<GameObject> m_ptrSelectedPiece;
+    std::shared_ptr<GameObject> m_ptrPieMenu;
+    std::shared_ptr<GameObject> m_ptrRewardQuestion;
+    std::shared_ptr<GameObject> m_ptrCritter;
+    std::shared_ptr<GameObject> m_ptrBorder;
+    TextureRef m_ptrBackground;
+
+    // Run bookkeeping.
+    std::shared_ptr<PathList> m_ptrPaths = std::make_shared<PathList>();
+    std::vector<variable> m_ptrFinishedNames;
+    std::vector<variable> m_ptrGoalNames;
+    int16_t m_nMatterCount = 0;
+    int16_t m_nFinishedCount = 0;
+    int16_t m_nGoalCount = 0;
+    int16_t m_nTickCount = 0;
+    std::string m_strLastHitName;
+    int16_t m_nLaunchVelocityX = 0;
+    int16_t m_nLaunchVelocityY = 10;
+    bool m_bRunning = false;
+    bool m_bPreRun = false;
+    bool m_bCounterClockwise = false;
+    bool m_bShaking = false;
+    int16_t m_nShakeFrames = 0;
+    uint32_t m_nPuzzleUpdateTimerID = 0;
+    // Counted by "startpuzzle" and "resetpuzzle"; many of both bring a persistence quote.
+    int16_t m_nStartCount = 0;
+    int16_t m_nResetCount = 0;
+
+    // Pointer state (the player's actions).
+    bool m_bDragging = false;
+    bool m_bMoveMode = false;
+    bool m_bJustCreated = false;
+    bool m_bMenuAction = false;
+    int16_t m_nPickupX = 0;
+    int16_t m_nPickupY = 0;
+    // A screen capture for the screen saver; nothing starts one yet, so it is never set.
+    bool m_bCapturing = false;
+    bool m_bCowStorm = false;
+    bool m_bPlanetSparkles = false;
+    bool m_bWormholeSparkles = false;
+    bool m_bStarSparkles = false;
+    bool m_bGoalSparkles = false;
+
+    // Display state.
+    uint32_t m_nGridColour = 0x7FFFFFFF;
+    std::vector<ScreenVertex> m_gridVertices;
+    std::vector<std::unique_ptr<colGlowTrail>> m_glowTrails;
+    std::vector<std::unique_ptr<Effect>> m_transientEffects;
+    bool m_bEffectsOn = false;
+    std::unique_ptr<colBackgroundStars> m_backgroundStars;
+    std::unique_ptr<colBackgroundGlows> m_backgroundGlows;
+    std::unique_ptr<colBackgroundCows> m_backgroundCows;
+};
+
+}  // namespace zg

@@ -1,0 +1,395 @@
+// PuzzleObject: one simulation tick and the operations it is made of. Comets move in straight
+// lines at whole-pixel velocities; point contacts (the comet's hit test at a point inside
+// another piece) and shape contacts (collision shapes touching) turn, stop, throw or swallow
+// them. The angles of Deflect are single precision: its velocity table comes out exactly
+// only that way.
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/strings.h"
+#include "puzzle/hit_effects.h"
+#include "puzzle/puzzle_object.h"
+#include "puzzle/puzzle_services.h"
+
+namespace zg {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kThreeHalfPi = 4.712389f;
+constexpr float kStarAngle = 0.7853982f;
+constexpr float kLinkAngle = 1.0471976f;
+constexpr int16_t kShakeFrames = 12;
+
+std::shared_ptr<PathList>& PublishedPaths() {
+    static std::shared_ptr<PathList> paths = std::make_shared<PathList>();
+    return paths;
+}
+
+bool IsComet(const GameObject& piece) {
+    return IEquals(piece.ObjectType(), "matter1");
+}
+
+int16_t Clamp16(long value) {
+    if (value > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+    if (value < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+    return static_cast<int16_t>(value);
+}
+
+int16_t Nearest16(double value) {
+    return Clamp16(std::lrint(value));
+}
+
+bool HasName(const std::vector<variable>& names, const std::string& name) {
+    for (const variable& v : names) {
+        if (IEquals(v.m_strName, name)) return true;
+    }
+    return false;
+}
+
+void Send(GameObject& target, const std::string& message) {
+    bool isValid = true;
+    target.HandleMessage(message, nullptr, false, isValid);
+}
+
+void MoveTo(GameObject& piece, long x, long y) {
+    piece.SetXpos(Clamp16(x));
+    piece.SetYpos(Clamp16(y));
+}
+
+}  // namespace
+
+const PathList& ReferencePaths() {
+    return *PublishedPaths();
+}
+
+void PublishReferencePaths(std::shared_ptr<PathList> paths) {
+    PublishedPaths() = paths ? std::move(paths) : std::make_shared<PathList>();
+}
+
+void ResetReferencePaths() {
+    PublishedPaths() = std::make_shared<PathList>();
+}
+
+void PuzzleObject::UpdateGameData() {
+    // The tick may send this board messages that drop it from its screen.
+    const std::shared_ptr<GameObject> keepAlive = weak_from_this().lock();
+    TickBody();
+    if (BoardServices().AfterTick) BoardServices().AfterTick(*this);
+}
+
+void PuzzleObject::TickBody() {
+    m_nTickCount = Clamp16(m_nTickCount + 1L);
+    const std::vector<std::shared_ptr<GameObject>> pieces = m_ptrPieces;
+    for (const auto& piece : pieces) {
+        if (!OnBoard(piece.get())) continue;
+        GameObject& p = *piece;
+        if (p.xpos() == 0 && p.ypos() == 0) continue;
+        const std::shared_ptr<PuzzlePieceMemento> record = p.PuzzlePieceInfo();
+        if (record && record->m_bGlowTrailOn) {
+            for (const auto& trail : m_glowTrails) {
+                if (!IEquals(trail->m_strLightName, p.ObjectName())) continue;
+                trail->AddParticle(Clamp16(p.xpos() + 24L), Clamp16(p.ypos() + 24L));
+                trail->AddParticle(Clamp16(p.xpos() + 24L), Clamp16(p.ypos() + 24L));
+            }
+        }
+        if (record) MoveTo(p, p.xpos() + long{record->m_nVelocityX}, p.ypos() + long{record->m_nVelocityY});
+        if (IsComet(p) && !m_bClassic && (!m_bIsHidden || m_bPreRun)) RecordPath(p);
+        if (record) record->UpdatePosition(p.xpos(), p.ypos());
+        ComputeCollisions();
+
+        const int x = p.xpos();
+        const int y = p.ypos();
+        if (x > 800 || x < 0 || (x > 99 && (y > 600 || y < 0))) {
+            if (IsRunOver(p.ObjectName(), true)) {
+                SendSelf("stoppuzzle");
+                SendSelf("resetpuzzle");
+                InterpretInner("runsound highlight2");
+            }
+        } else if (x <= 99 && !m_bIsHidden) {
+            SendParent("toobj_doctor_runstate_tongueout");
+        }
+    }
+    PointContacts();
+}
+
+bool PuzzleObject::PointContacts() {
+    bool contact = false;
+    const std::vector<std::shared_ptr<GameObject>> pieces = m_ptrPieces;
+    for (const auto& comet : pieces) {
+        if (!IsComet(*comet) || !OnBoard(comet.get())) continue;
+        for (const auto& piece : pieces) {
+            if (!OnBoard(piece.get()) || !OnBoard(comet.get())) continue;
+            if (IEquals(piece->ObjectName(), comet->ObjectName())) continue;
+            if (!comet->AreWeOnTheObject(piece->xpos() + 5, piece->ypos() + 5)) continue;
+            // Touching the same piece again ends the tick: only the first contact counts.
+            if (IEquals(piece->ObjectName(), m_strLastHitName)) return false;
+            m_strLastHitName = piece->ObjectName();
+            if (!PointContact(*comet, *piece, contact)) return false;
+        }
+    }
+    if (!contact) m_strLastHitName.clear();
+    return true;
+}
+
+bool PuzzleObject::PointContact(GameObject& comet, GameObject& piece, bool& contact) {
+    contact = true;
+    const std::shared_ptr<PuzzlePieceMemento> cRecord = comet.PuzzlePieceInfo();
+    const std::shared_ptr<PuzzlePieceMemento> qRecord = piece.PuzzlePieceInfo();
+    static const PuzzlePieceMemento kNoRecord;
+    const PuzzlePieceMemento& q = qRecord ? *qRecord : kNoRecord;
+    const std::string& type = piece.ObjectType();
+
+    if (IEquals(type, "questionobject")) {
+        piece.SetVisible(true);
+    } else if (IEquals(type, "planet")) {
+        MoveTo(comet, piece.xpos(), piece.ypos());
+        Deflect(comet, piece, m_bCounterClockwise ? -kHalfPi : kHalfPi);
+        SpawnEffect(piece, q.m_strSpecialEffectName);
+        PlayPieceSound(q.m_strSoundName);
+        Send(piece, "gothit");
+        SendParent("toobj_doctor_runstate_smileyface");
+    } else if (IEquals(type, "star")) {
+        MoveTo(comet, piece.xpos(), piece.ypos());
+        Deflect(comet, piece, kStarAngle);
+        Send(piece, "gothit");
+        SpawnEffect(piece, q.m_strSpecialEffectName);
+        PlayPieceSound(q.m_strSoundName);
+    } else if (IEquals(type, "wormhole")) {
+        const long vx = cRecord ? cRecord->m_nVelocityX : 0;
+        const long vy = cRecord ? cRecord->m_nVelocityY : 0;
+        // A negative component throws farther: the comet must clear the wormhole's sprite.
+        MoveTo(comet, piece.xpos() + vx * (vx < 0 ? 10 : 8), piece.ypos() + vy * (vy < 0 ? 10 : 8));
+        PlayPieceSound(q.m_strSoundName);
+        SpawnEffect(piece, q.m_strSpecialEffectName);
+    } else if (IEquals(type, "obstaclebasic")) {
+        if (cRecord) cRecord->m_nVelocityX = cRecord->m_nVelocityY = 0;
+        Send(piece, "gothit");
+        if (!m_bIsHidden && q.m_bQuakeOn) Shake();
+        if (IsRunOver(comet.ObjectName(), true)) {
+            SendSelf("stoppuzzle");
+            SendSelf("resetpuzzle");
+        }
+        SpawnEffect(piece, q.m_strSpecialEffectName);
+        PlayPieceSound(q.m_strSoundName);
+    } else if (IEquals(type, "obstaclebounce")) {
+        if (!IEquals(piece.CurrentState(), "default")) {
+            SpawnEffect(piece, q.m_strSpecialEffectName);
+            piece.SetVisible(false);
+        } else if (cRecord) {
+            cRecord->m_nVelocityX = Clamp16(-long{cRecord->m_nVelocityX});
+            cRecord->m_nVelocityY = Clamp16(-long{cRecord->m_nVelocityY});
+        }
+    } else if (IEquals(type, "goal")) {
+        if (!HasName(m_ptrFinishedNames, comet.ObjectName())) {
+            m_ptrGoalNames.push_back(variable{comet.ObjectName(), "string", comet.ObjectName()});
+            m_nGoalCount = Clamp16(m_nGoalCount + 1L);
+        }
+        if (IsRunOver(comet.ObjectName(), true)) {
+            SendSelf("stoppuzzle");
+            SendSelf("resetpuzzle");
+            EvaluateRun();
+        }
+        return false;
+    }
+    return true;
+}
+
+void PuzzleObject::Deflect(GameObject& comet, GameObject& piece, float angle) {
+    const std::shared_ptr<PuzzlePieceMemento> record = comet.PuzzlePieceInfo();
+    if (!record) return;
+    const int vx = record->m_nVelocityX;
+    const int vy = record->m_nVelocityY;
+    // The base angle is the direction of travel only when vx < 0; horizontal motion either
+    // way thus turns the same way.
+    float a;
+    if (vx != 0) {
+        const float t = std::atan(static_cast<float>(vy) / static_cast<float>(vx));
+        a = (vx < 0 && vy > 0) ? t + kPi : t - kPi;
+    } else {
+        a = vy > 0 ? kThreeHalfPi : kHalfPi;
+    }
+    const float theta = a + angle;
+    const float speed = std::sqrt(static_cast<float>(vx * vx + vy * vy));
+    const float c = std::cos(theta);
+    const float s = std::sin(theta);
+    const int16_t newVx = Nearest16(speed * c);
+    const int16_t newVy = Nearest16(speed * s);
+    const long bx = Nearest16(comet.width() * c / 2.0f);
+    const long by = Nearest16(comet.height() * s / 2.0f);
+    record->m_nVelocityX = newVx;
+    record->m_nVelocityY = newVy;
+    if (!IEquals(piece.ObjectType(), "Gravitas")) {
+        MoveTo(comet, comet.xpos() + bx + newVx, comet.ypos() + by + newVy);
+    } else {
+        // A ring throws the comet from half-way between the two.
+        const long mx = Nearest16((comet.xpos() + piece.xpos()) / 2.0);
+        const long my = Nearest16((comet.ypos() + piece.ypos()) / 2.0);
+        MoveTo(comet, mx + bx + newVx, my + by + newVy);
+    }
+}
+
+void PuzzleObject::ComputeCollisions() {
+    // Only pieces at or after a comet's place in the list are tested against it.
+    for (size_t j = 0; j < m_ptrPieces.size(); ++j) {
+        const std::shared_ptr<GameObject> comet = m_ptrPieces[j];
+        if (!IsComet(*comet) || !comet->PuzzlePieceInfo()) continue;
+        for (size_t i = j; i < m_ptrPieces.size(); ++i) {
+            const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
+            if (piece == comet || !piece->PuzzlePieceInfo()) continue;
+            if (comet->PuzzlePieceInfo()->m_ptrShape.DidWeCollide(piece->PuzzlePieceInfo()->m_ptrShape)) {
+                OnShapeContact(*comet, *piece);
+            }
+        }
+    }
+}
+
+void PuzzleObject::OnShapeContact(GameObject& comet, GameObject& piece) {
+    const std::shared_ptr<PuzzlePieceMemento> c = comet.PuzzlePieceInfo();
+    const std::shared_ptr<PuzzlePieceMemento> q = piece.PuzzlePieceInfo();
+    if (!c || !q) return;
+    const std::string& type = piece.ObjectType();
+    const auto push = [&] {
+        MoveTo(comet, comet.xpos() + 2L * c->m_nVelocityX, comet.ypos() + 2L * c->m_nVelocityY);
+    };
+    if (IEquals(type, "planet")) {
+        c->m_nVelocityY = Clamp16(-long{c->m_nVelocityY});
+        c->m_nVelocityX = Clamp16(c->m_nVelocityX + 1L);
+        push();
+    } else if (IEquals(type, "Tikitaki")) {
+        Deflect(comet, piece, kLinkAngle);
+        q->m_bRandomTicks = 1000;
+        q->m_bRandomOn = true;
+        PlayPieceSound(q->m_strSoundName);
+    } else if (IEquals(type, "Gravitas")) {
+        Deflect(comet, piece, kStarAngle);
+        q->m_bRandomTicks = 200;
+        q->m_bRandomOn = true;
+        PlayPieceSound(q->m_strSoundName);
+        SpawnEffect(comet, q->m_strSpecialEffectName);
+    } else if (IEquals(type, "Tinkintas")) {
+        const Shape& line = q->m_ptrShape;
+        const SinglePoint centre = MathLogic::MakePoint(c->m_ptrShape.m_nX1, c->m_ptrShape.m_nY1);
+        const SinglePoint first = MathLogic::MakePoint(line.m_nX1, line.m_nY1);
+        const SinglePoint second = MathLogic::MakePoint(line.m_nX2, line.m_nY2);
+        const bool farther =
+            MathLogic::DistanceSquared(centre, second) > MathLogic::DistanceSquared(centre, first);
+        const SinglePoint to = farther ? second : first;
+        MoveTo(comet, Nearest16(to.x), Nearest16(to.y));
+        PlayPieceSound(q->m_strSoundName);
+    } else if (IEquals(type, "StarryStoppy") || IEquals(type, "ZiggyZaggy") || IEquals(type, "Middleway") ||
+               IEquals(type, "GlobbyGloba") || IEquals(type, "Sacky")) {
+        c->m_nVelocityX = Clamp16(c->m_nVelocityX + 10L);
+        push();
+        PlayPieceSound(q->m_strSoundName);
+    } else if (IEquals(type, "Stapey")) {
+        c->m_nVelocityY = Clamp16(-long{c->m_nVelocityY});
+        c->m_nVelocityX = Clamp16(c->m_nVelocityX + 10L);
+        push();
+        PlayPieceSound(q->m_strSoundName);
+    }
+    c->UpdatePosition(comet.xpos(), comet.ypos());
+}
+
+void PuzzleObject::RecordPath(const GameObject& comet) {
+    Timeline* path = nullptr;
+    for (Timeline& candidate : *m_ptrPaths) {
+        if (IEquals(candidate.m_strTimelineName, comet.ObjectName())) path = &candidate;
+    }
+    if (path == nullptr) {
+        m_ptrPaths->push_back(Timeline{comet.ObjectName(), {}});
+        path = &m_ptrPaths->back();
+    }
+    Timestep step;
+    step.m_nX = comet.xpos();
+    step.m_nY = comet.ypos();
+    step.m_nTimeStep = Clamp16(static_cast<long>(path->m_ptrTimesteps.size()) + 1);
+    path->m_ptrTimesteps.push_back(step);
+}
+
+bool PuzzleObject::IsRunOver(const std::string& name, bool mark) {
+    if (mark && !HasName(m_ptrFinishedNames, name)) {
+        m_ptrFinishedNames.push_back(variable{name, "string", name});
+        m_nFinishedCount = Clamp16(m_nFinishedCount + 1L);
+    }
+    return m_nTickCount > kTickLimit || m_nFinishedCount >= m_nMatterCount;
+}
+
+void PuzzleObject::EvaluateRun() {
+    if (m_bClassic) {
+        if (static_cast<long>(m_ptrGoalNames.size()) >= m_nMatterCount) {
+            SendParent("toobj_doctor_runstate_goodjob");
+            ShowReward(400, 250);
+        } else {
+            SendParent("toobj_doctor_runstate_AllBeamsToQuestionBox");
+        }
+        return;
+    }
+    if (m_bIsHidden) return;
+    bool success = true;
+    for (const Timeline& path : *m_ptrPaths) {
+        bool found = false;
+        for (const Timeline& reference : ReferencePaths()) {
+            if (!IEquals(reference.m_strTimelineName, path.m_strTimelineName)) continue;
+            found = true;
+            if (!path.IsEqual(reference)) success = false;
+        }
+        if (!found) success = false;
+    }
+    if (!success) {
+        SendParent("toobj_doctor_runstate_followredpath");
+        return;
+    }
+    SendParent(m_bTutorialTwo ? "toobj_doctor_runstate_classictutorial2" : "toobj_doctor_runstate_goodjob");
+    if (!m_bPlayPieces) ShowReward(400, 250);
+}
+
+void PuzzleObject::ShowReward(int16_t x, int16_t y) {
+    for (const auto& piece : m_ptrPieces) {
+        if (!IEquals(piece->ObjectType(), "goal")) continue;
+        piece->SetVisible(false);
+        piece->TurnOff();
+        x = piece->xpos();
+        y = piece->ypos();
+        break;
+    }
+    const std::shared_ptr<GameObject> parent = m_parent.Object();
+    if (const std::shared_ptr<GameObject> critter = m_ptrCritter) {
+        Send(*critter, "loadcritter");
+        MoveTo(*critter, Nearest16(x - critter->width() / 4.0), Nearest16(y - critter->height() * 2 / 4.0));
+        critter->TurnOn();
+        critter->SetVisible(true);
+        if (parent) parent->AddChildObject(critter);
+    }
+    if (const std::shared_ptr<GameObject> question = m_ptrRewardQuestion) {
+        MoveTo(*question, x, y);
+        question->TurnOn();
+        question->SetVisible(true);
+        if (parent) parent->AddChildObject(question);
+        SpawnEffect(*question, "rewardquestion");
+    }
+}
+
+void PuzzleObject::Shake() {
+    m_bShaking = true;
+    m_nShakeFrames = kShakeFrames;
+    InterpretInner("runsound highlight2");
+    if (!m_bIsHidden) SendParent("totype_puzzlehidden_shakeon");
+}
+
+void PuzzleObject::PlayPieceSound(const std::string& soundName) {
+    if (soundName.empty() || IEquals(soundName, "nothing")) return;
+    InterpretInner("runsound " + soundName);
+}
+
+void PuzzleObject::SpawnEffect(const GameObject& piece, const std::string& effectName) {
+    if (m_bIsHidden) return;
+    auto made = MakeHitEffects(effectName, piece.xpos(), piece.ypos(), piece.width(), piece.height());
+    if (made.empty()) return;
+    for (auto& effect : made) m_transientEffects.push_back(std::move(effect));
+    m_bEffectsOn = true;
+}
+
+}  // namespace zg

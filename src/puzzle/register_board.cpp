@@ -1,0 +1,14 @@
+#include "puzzle/register_board.h"
+
+#include "engine/object_types.h"
+#include "puzzle/puzzle_object.h"
+
+namespace zg {
+
+void RegisterPuzzleBoardTypes() {
+    for (const char* keyword : {"puzzle", "puzzlehidden", "puzzleclassic"}) {
+        RegisterObjectType(keyword, MakeObject<PuzzleObject>);
+    }
+}
+
+}  // namespace zg

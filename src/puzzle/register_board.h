@@ -1,0 +1,9 @@
+// Makes the type factory build puzzle boards for "puzzle", "puzzlehidden" and "puzzleclassic".
+#pragma once
+
+namespace zg {
+
+// Call once at start-up, before any object is loaded.
+void RegisterPuzzleBoardTypes();
+
+}  // namespace zg
