@@ -36,6 +36,10 @@ std::string UsageText() {
            "  --replay FILE      play such a recording (headless runs end with it)\n"
            "  --verify           check the game folder's content: every screen, object and\n"
            "                     file it names; prints each problem and fails if there is one\n"
+           "  --simulate SCREEN  run the puzzle boards of the screen named SCREEN without a\n"
+           "                     display and print every comet's position after each tick,\n"
+           "                     every message a board sends up, and when each run ends\n"
+           "  --ticks N          the most ticks --simulate runs (default 2000)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -82,6 +86,16 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                 return r;
             }
             o.frames = n;
+        } else if (arg == "--simulate") {
+            if (!value(o.simulate)) return r;
+        } else if (arg == "--ticks") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseWhole(v, n) || n < 1) {
+                r.error = "--ticks needs a whole number of at least 1, not '" + v + "'";
+                return r;
+            }
+            o.ticks = n;
         } else if (arg == "--seed") {
             if (!value(v)) return r;
             uint64_t n = 0;

@@ -17,6 +17,8 @@ struct Options {
     bool record = false;           // --record: record pointer actions into "session" + N + ".txt"
     std::string replay;            // --replay FILE: play a recording of pointer actions
     bool verify = false;           // --verify: check the content of the game folder and exit
+    std::string simulate;          // --simulate SCREEN: run the puzzle boards of one screen headless
+    int ticks = 2000;              // --ticks N: the most board ticks --simulate runs
     bool help = false;
     bool version = false;
 };

@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "app/game.h"
+#include "app/object_registration.h"
 #include "app/options.h"
+#include "app/simulate.h"
 #include "app/verify.h"
 #include "platform/random.h"
 
@@ -67,6 +69,9 @@ int RunProgram(int argc, char** argv) {
     }
     SeedRandom(seed);
 
+    RegisterGameObjectTypes();
+    InstallPuzzleServices();
+    if (!o.simulate.empty()) return RunSimulation(o, data.string(), stdout);
     if (o.verify) {
         const auto problems = VerifyContent(o, data.string());
         for (const auto& p : problems) std::printf("%s\n", p.c_str());

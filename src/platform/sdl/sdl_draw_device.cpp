@@ -145,6 +145,11 @@ SdlDrawDevice::~SdlDrawDevice() {
     if (m_surface) SDL_FreeSurface(m_surface);
 }
 
+SDL_Texture* SdlDrawDevice::NativeTexture(const Texture* texture) {
+    const auto* own = dynamic_cast<const SdlTexture*>(texture);
+    return own ? own->Handle() : nullptr;
+}
+
 SDL_Renderer* SdlDrawDevice::Renderer() const {
     return m_life->renderer;
 }

@@ -59,6 +59,10 @@ class SdlDrawDevice final : public DrawDevice {
     Picture ReadPixels() override;
 
     SDL_Renderer* Renderer() const;
+    // For benchmarks that submit the same geometry raw: the SDL texture behind a texture of
+    // this kind (null for any other), and the white texture that stands in for none.
+    static SDL_Texture* NativeTexture(const Texture* texture);
+    SDL_Texture* WhiteTexture() const { return m_white; }
 
   private:
     struct Life;

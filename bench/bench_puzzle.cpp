@@ -1,0 +1,349 @@
+// The puzzle board's costs on the content pack's pieces:
+// - a hidden board's run-ahead: 300 ticks of a 26-piece board, as a share of one 100 ms tick
+//   (the run-ahead happens at once when the board is turned on; target: at most 1%);
+// - the busiest board's frame (a classic board with 26 pieces, their rings and decorations,
+//   the background quad, the background fields and the grid) on the software renderer against
+//   the raw SDL_RenderGeometry submission of the same vertices (target: at most 1.25).
+//
+// Needs the built content: content/build BUILD BUILD/game (the game folder defaults to the
+// "game" folder beside this program; ZG_BENCH_GAME overrides it).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/object_registration.h"
+#include "engine/globals.h"
+#include "engine/object_types.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "platform/sdl/sdl_draw_device.h"
+#include "platform/sdl/sdl_picture.h"
+#include "puzzle/puzzle_object.h"
+#include "render/textures.h"
+#include "sound/audio_system.h"
+
+#include "median_reporter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zg;
+
+constexpr double kTickUs = 100000.0;
+constexpr int kRunAheadTicks = 300;
+
+fs::path GameFolder() {
+    if (const char* env = std::getenv("ZG_BENCH_GAME")) return env;
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path() / "game";
+}
+
+struct Placement {
+    const char* keyword;
+    int column, row, vx, vy;
+};
+
+// 26 pieces on a 10 x 12 board: four slow comets that stay on the board for the whole
+// run-ahead, each passing a planet or a star on its way, and the rest of the piece kinds.
+const Placement kPieces[] = {
+    {"Matter1", 0, 0, 1, 0},        {"Matter1", 0, 3, 1, 0},        {"Matter1", 0, 6, 0, 1},
+    {"Matter1", 11, 0, 0, 1},       {"planet", 3, 0, 0, 0},         {"star", 2, 3, 0, 0},
+    {"planet", 5, 5, 0, 0},         {"planet", 7, 8, 0, 0},         {"star", 9, 9, 0, 0},
+    {"wormhole", 4, 9, 0, 0},       {"wormhole", 8, 2, 0, 0},       {"ObstacleBasic", 10, 9, 0, 0},
+    {"ObstacleBasic", 1, 9, 0, 0},  {"ObstacleBounce", 6, 1, 0, 0}, {"goal", 10, 5, 0, 0},
+    {"questionobject", 6, 7, 0, 0}, {"specialforce", 3, 7, 0, 0},   {"Gravitas", 8, 6, 0, 0},
+    {"Stapey", 2, 8, 0, 0},         {"GlobbyGloba", 9, 3, 0, 0},    {"ZiggyZaggy", 5, 2, 0, 0},
+    {"StarryStoppy", 4, 4, 0, 0},   {"Sacky", 7, 4, 0, 0},          {"Tikitaki", 1, 5, 0, 0},
+    {"Sagey", 6, 9, 0, 0},          {"Middleway", 9, 7, 0, 0},
+};
+static_assert(std::size(kPieces) == 26);
+
+void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::binary);
+    for (const auto& line : lines) out << line << "\r\n";
+}
+
+// A game folder in a temporary place: the content's global references and one board folder.
+fs::path MakeBoardFolder() {
+    const fs::path root = fs::temp_directory_path() / ("zg_bench_puzzle_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Info" / "Bench");
+    fs::copy(GameFolder() / "Info" / "GlobalReferences", root / "Info" / "GlobalReferences",
+             fs::copy_options::recursive);
+    WriteLines(root / "Info" / "Bench" / "boarddata.txt",
+               {"nothing", "nothing", "nothing", "nothing", "unused", "<CurrentDirectory>\\busy.txt"});
+    std::vector<std::string> lines = {"busy", "free", "10", "12", "free", "free", "objects"};
+    for (const Placement& p : kPieces) {
+        const std::vector<std::string> record = {"begin",
+                                                 p.keyword,
+                                                 std::to_string(p.vx),
+                                                 std::to_string(p.vy),
+                                                 "0",
+                                                 "0",
+                                                 "15",
+                                                 "True",
+                                                 "0",
+                                                 "0",
+                                                 std::to_string(p.column),
+                                                 std::to_string(p.row),
+                                                 "0",
+                                                 "state",
+                                                 "True",
+                                                 "r",
+                                                 "r",
+                                                 "r",
+                                                 "r",
+                                                 "r",
+                                                 "endlayers",
+                                                 "",
+                                                 ""};
+        lines.insert(lines.end(), record.begin(), record.end());
+    }
+    lines.push_back("endobjectdefinitions");
+    WriteLines(root / "Info" / "Bench" / "busy.txt", lines);
+    return root;
+}
+
+class BenchBoard final : public PuzzleObject {
+  public:
+    using PuzzleObject::ClearRunLists;
+    using PuzzleObject::m_bPreRun;
+    using PuzzleObject::m_nTickCount;
+};
+
+class QuietParent final : public MessageReceiver {
+  public:
+    void HandleMessage(const std::string&, GameObject*, bool, bool&) override {}
+};
+
+struct Bench {
+    VirtualClock clock{1000};
+    TimerQueue timers{clock};
+    PathResolver files;
+    RecordingDialogs dialogs;
+    SdlPictureDecoder decoder;
+    PictureCache pictures{decoder};
+    std::unique_ptr<SdlDrawDevice> device = SdlDrawDevice::CreateSoftware();
+    fs::path root = MakeBoardFolder();
+    QuietParent parent;
+    std::shared_ptr<BenchBoard> busiest;
+
+    // The raw side: one frame's draws, already expanded to SDL's triangles.
+    struct RawBatch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<RawBatch> raw;
+    size_t rawVertices = 0;
+
+    Bench() {
+        SeedRandom(1);
+        files.SetRoot(root);
+        Platform& p = Services();
+        p.clock = &clock;
+        p.timers = &timers;
+        p.files = &files;
+        p.dialogs = &dialogs;
+        p.pictures = &pictures;
+        p.device = device.get();
+        AudioSystem::Init({.silent = true});
+        Globals().AppPath = root.string();
+        Globals().GameIsActive = true;
+        RegisterGameObjectTypes();
+        LoadParticleTextures();
+    }
+    ~Bench() { fs::remove_all(root); }
+
+    std::shared_ptr<BenchBoard> Load(const std::string& type, const std::string& preferences) {
+        auto board = std::make_shared<BenchBoard>();
+        int16_t width = 0, height = 0;
+        board->LoadObject(type, "busy", Globals().AppPath + "\\Info\\Bench\\boarddata.txt", 1,
+                          ParentLink(&parent), width, height, "nothing", preferences, 0);
+        return board;
+    }
+
+    // Every decoration switched on: fire rings, and rings of mass on the creatures.
+    void Decorate(BenchBoard& board) {
+        for (const auto& piece : board.Pieces()) {
+            bool isValid = true;
+            for (const char* message : {"normalfireOn", "starfireOn", "bluefireOn", "mass_add_10"}) {
+                piece->HandleMessage(message, nullptr, false, isValid);
+            }
+        }
+    }
+
+    void Frame(BenchBoard& board) {
+        clock.Advance(35);
+        device->Clear(0xFF000000u);
+        device->BeginScene();
+        board.RefreshDirectX(nullptr, 0, 0, 1);
+        device->EndScene();
+    }
+
+    static SDL_Color Colour(uint32_t argb) {
+        return SDL_Color{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                         static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24)};
+    }
+
+    // One frame drawn on a recording device, each call expanded as the SDL device expands it.
+    void RecordRawFrame(BenchBoard& board) {
+        RecordingDevice recorder;
+        Services().device = &recorder;
+        clock.Advance(35);
+        board.RefreshDirectX(nullptr, 0, 0, 1);
+        Services().device = device.get();
+        for (const auto& call : recorder.calls) {
+            RawBatch batch;
+            SDL_Texture* native = SdlDrawDevice::NativeTexture(call.texture);
+            batch.texture = native ? native : device->WhiteTexture();
+            batch.blend = call.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            const auto& v = call.vertices;
+            auto add = [&](float x, float y, uint32_t colour, float u, float tv) {
+                batch.vertices.push_back({{x, y}, Colour(colour), {u, tv}});
+            };
+            if (call.op == RecordingDevice::Op::Strip) {
+                for (const auto& s : v) add(s.x, s.y, s.diffuse, s.u, s.v);
+                for (int i = 0; i + 2 < static_cast<int>(v.size()); ++i)
+                    batch.indices.insert(batch.indices.end(), {i, i + 1, i + 2});
+            } else if (call.op == RecordingDevice::Op::Points) {
+                const float half = call.pointSize / 2;
+                for (const auto& s : v) {
+                    if (s.x + half <= 0 || s.y + half <= 0 || s.x - half >= 800 || s.y - half >= 600)
+                        continue;
+                    const int base = static_cast<int>(batch.vertices.size());
+                    add(s.x - half, s.y - half, s.diffuse, 0, 0);
+                    add(s.x + half, s.y - half, s.diffuse, 1, 0);
+                    add(s.x - half, s.y + half, s.diffuse, 0, 1);
+                    add(s.x + half, s.y + half, s.diffuse, 1, 1);
+                    batch.indices.insert(batch.indices.end(),
+                                         {base, base + 1, base + 3, base, base + 3, base + 2});
+                }
+            } else if (call.op == RecordingDevice::Op::Lines) {
+                for (size_t i = 0; i + 1 < v.size(); i += 2) {
+                    const float ax = v[i].x + 0.5f, ay = v[i].y + 0.5f, bx = v[i + 1].x + 0.5f,
+                                by = v[i + 1].y + 0.5f;
+                    const float dx = bx - ax, dy = by - ay, length = std::hypot(dx, dy);
+                    if (length == 0.0f) continue;
+                    const float nx = -dy / length * 0.5f, ny = dx / length * 0.5f;
+                    const int base = static_cast<int>(batch.vertices.size());
+                    add(ax + nx, ay + ny, v[i].diffuse, 0, 0);
+                    add(ax - nx, ay - ny, v[i].diffuse, 0, 0);
+                    add(bx + nx, by + ny, v[i].diffuse, 0, 0);
+                    add(bx - nx, by - ny, v[i].diffuse, 0, 0);
+                    batch.indices.insert(batch.indices.end(),
+                                         {base, base + 1, base + 3, base, base + 3, base + 2});
+                }
+            } else {
+                continue;
+            }
+            rawVertices += batch.vertices.size();
+            if (!batch.indices.empty()) raw.push_back(std::move(batch));
+        }
+    }
+
+    void PrepareBusiest() {
+        busiest = Load("puzzleclassic", "classic");
+        busiest->TurnOn();
+        Decorate(*busiest);
+        for (int k = 0; k < 100; ++k) Frame(*busiest);  // into the steady state
+        RecordRawFrame(*busiest);
+    }
+};
+
+Bench& TheBench() {
+    static Bench bench;
+    return bench;
+}
+
+void RunAhead(benchmark::State& state) {
+    Bench& b = TheBench();
+    int ticks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = b.Load("puzzlehidden", "unused");
+        board->ClearRunLists();
+        board->m_nTickCount = 0;
+        state.ResumeTiming();
+        for (int i = 0; i < kRunAheadTicks && board->m_bPreRun; ++i) board->UpdateGameData();
+        state.PauseTiming();
+        ticks = board->m_nTickCount;
+        board->Release(true);
+        state.ResumeTiming();
+    }
+    state.counters["ticks"] = ticks;
+}
+
+void BoardFrame(benchmark::State& state) {
+    Bench& b = TheBench();
+    if (!b.busiest) b.PrepareBusiest();
+    for (auto _ : state) b.Frame(*b.busiest);
+    state.counters["raw vertices"] = static_cast<double>(b.rawVertices);
+}
+
+void RawGeometry(benchmark::State& state) {
+    Bench& b = TheBench();
+    if (!b.busiest) b.PrepareBusiest();
+    SDL_Renderer* r = b.device->Renderer();
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (const auto& batch : b.raw) {
+            SDL_SetTextureBlendMode(batch.texture, batch.blend);
+            SDL_RenderGeometry(r, batch.texture, batch.vertices.data(),
+                               static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                               static_cast<int>(batch.indices.size()));
+        }
+        SDL_RenderFlush(r);
+    }
+}
+
+BENCHMARK(RunAhead)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BoardFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(RawGeometry)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!fs::is_directory(GameFolder() / "Info")) {
+        std::fprintf(stderr, "no game folder at %s: build the content first (content/build)\n",
+                     GameFolder().c_str());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    zg::bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ahead = reporter.medians["RunAhead"];
+    const double frame = reporter.medians["BoardFrame"], raw = reporter.medians["RawGeometry"];
+    if (ahead > 0) {
+        std::printf(
+            "\nhidden board run-ahead (300 ticks, 26 pieces) / one 100 ms tick: %.2f%% (target: at most "
+            "1%%)\n",
+            100.0 * ahead / kTickUs);
+    }
+    if (frame > 0 && raw > 0) {
+        std::printf(
+            "busiest board frame / raw SDL_RenderGeometry of the same vertices: %.3f (target: at most "
+            "1.25)\n",
+            frame / raw);
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#include "app/object_registration.h"
+
+#include "app/tables.h"
+#include "puzzle/puzzle_services.h"
+#include "puzzle/register_board.h"
+#include "puzzle/register_pieces.h"
+#include "screens/register_types.h"
+
+namespace zg {
+
+void RegisterGameObjectTypes() {
+    RegisterInterfaceTypes();
+    RegisterPuzzleBoardTypes();
+    RegisterPuzzlePieceTypes();
+}
+
+void InstallPuzzleServices() {
+    PuzzleServices& services = BoardServices();
+    services.FindQuestionEntry = [](const std::string& boardName) -> std::optional<std::string> {
+        const QuestionEntry* entry = FindQuestionEntry(boardName);
+        if (entry == nullptr) return std::nullopt;
+        return entry->strDoctorState;
+    };
+    services.PickRandomBackground = [] { return PickRandomBackground(); };
+    services.PickRandomPersistenceQuote = [] { return PickRandomPersistenceQuote(); };
+}
+
+}  // namespace zg
