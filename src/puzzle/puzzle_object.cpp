@@ -68,7 +68,8 @@ void PuzzleObject::LoadObject(const std::string& objType, const std::string& obj
         line = TrimBlanks(line);
         if (!line.empty() && !IEquals(line, "nothing") && !IEquals(line, "unused")) {
             const std::string named = SF_replace(line, "<objectname>", m_strObjectName);
-            LoadPuzzleFile(Globals().AppPath + LoadCurrentDirectory(named));
+            m_strPuzzleFile = Globals().AppPath + LoadCurrentDirectory(named);
+            LoadPuzzleFile(m_strPuzzleFile);
         } else if (line.empty()) {
             ReportBoardProblem(dataFileName, 6, "no puzzle file line; the board has no pieces");
         }
@@ -114,7 +115,24 @@ void PuzzleObject::LoadRewardQuestion() {
         LoadGameObjectFromFile(Globals().AppPath + gamePath, m_hDrawingSurface, ParentLink(this));
 }
 
+void PuzzleObject::ReloadPieces() {
+    m_ptrPieces.clear();
+    m_ptrStartRecords.clear();
+    m_pieceCounters.clear();
+    m_ptrRewardQuestion.reset();
+    m_ptrSelectedPiece.reset();
+    m_ptrHoverCell.reset();
+    if (!m_strPuzzleFile.empty()) LoadPuzzleFile(m_strPuzzleFile);
+    LoadRewardQuestion();
+    m_bPreRun = true;
+    m_bPiecesReleased = false;
+}
+
 void PuzzleObject::TurnOn() {
+    // A board shown again (its screen kept in the screen cache) let its pieces go when it was
+    // turned off: it sets them up afresh, and a hidden board runs ahead again, so the second
+    // visit plays like the first.
+    if (m_bPiecesReleased) ReloadPieces();
     if (m_bIsHidden || m_bClassic) {
         if (BoardServices().PickRandomBackground) m_ptrBackground = BoardServices().PickRandomBackground();
         m_ptrBorder = FindGlobalObject("border");
@@ -147,9 +165,13 @@ void PuzzleObject::TurnOn() {
 
 void PuzzleObject::RunAhead() {
     m_ptrPaths = std::make_shared<PathList>();
+    // A count left from an earlier run would bring the 600-tick limit early.
+    m_nTickCount = 0;
     ClearRunLists();
     for (int i = 0; i < kRunAheadTicks && m_bPreRun; ++i) UpdateGameData();
-    PublishReferencePaths(m_ptrPaths);
+    // A copy: a run-ahead cut off at 300 ticks leaves the board recording, and its later ticks
+    // must not change the paths the player is judged against.
+    PublishReferencePaths(std::make_shared<PathList>(*m_ptrPaths));
 }
 
 void PuzzleObject::BuildGridVertices() {
@@ -182,6 +204,7 @@ void PuzzleObject::TurnOff() {
         piece->TurnOff();
         piece->Release(true);
     }
+    m_bPiecesReleased = true;
     if (m_ptrPieMenu) {
         m_ptrPieMenu->TurnOff();
         m_ptrPieMenu->Release(false);

@@ -159,6 +159,8 @@ class PuzzleObject : public ConcreteGameObject {
     void LoadRewardQuestion();
     // Hidden board: up to 300 ticks at once, then the paths are published.
     void RunAhead();
+    // Reads the puzzle file again after TurnOff let the pieces go.
+    void ReloadPieces();
     void BuildGridVertices();
     void MakeBackgroundEffects();
 
@@ -207,6 +209,10 @@ class PuzzleObject : public ConcreteGameObject {
     bool m_bPlayPieces = false;
     bool m_bTutorialTwo = false;
     std::string m_strPiecesFolder = "puzzlepieces\\";
+    // The puzzle file read at load (a full game path; empty without one), and whether TurnOff
+    // has released the pieces since.
+    std::string m_strPuzzleFile;
+    bool m_bPiecesReleased = false;
 
     std::vector<std::shared_ptr<GameObject>> m_ptrPieces;
     std::vector<std::shared_ptr<PuzzlePieceMemento>> m_ptrStartRecords;

@@ -238,6 +238,10 @@ TEST_F(BoardRunTest, TheHiddenBoardRunsAheadAndPublishesItsPaths) {
     EXPECT_TRUE(idle->PreRun());
     ASSERT_EQ(ReferencePaths().size(), 1u);
     EXPECT_EQ(ReferencePaths()[0].m_ptrTimesteps.size(), 300u);
+    // Still marked, the board records on; the published paths stay as they were.
+    idle->UpdateGameData();
+    EXPECT_EQ(idle->RecordedPaths()[0].m_ptrTimesteps.size(), 301u);
+    EXPECT_EQ(ReferencePaths()[0].m_ptrTimesteps.size(), 300u);
 
     // A comet that leaves the screen ends the run-ahead early, back on its cell.
     auto falling = Scene("puzzlehidden", "unused", 3, 5, {{"matter1", 4, 2, 0, 10}});
@@ -249,6 +253,27 @@ TEST_F(BoardRunTest, TheHiddenBoardRunsAheadAndPublishesItsPaths) {
     EXPECT_EQ(ReferencePaths()[0].m_ptrTimesteps.back().m_nY, 601);
     EXPECT_TRUE(parent.Got("toobj_starthidden_changestate_default"));
     EXPECT_FALSE(parent.Got("toobj_doctor_runstate_tongueout"));
+}
+
+TEST_F(BoardRunTest, ABoardShownAgainSetsUpItsPiecesAndRunsAheadAgain) {
+    // The screen cache turns a screen off and on again without loading it anew.
+    auto hidden = Loaded("puzzlehidden", "falling");
+    hidden->TurnOn();
+    EXPECT_EQ(hidden->TickCount(), 42);
+    hidden->TurnOff();
+    ASSERT_EQ(hidden->Pieces().size(), 1u);
+    EXPECT_TRUE(hidden->Pieces()[0]->IsReleased());
+    ResetReferencePaths();
+
+    hidden->TurnOn();
+    ASSERT_EQ(hidden->Pieces().size(), 1u);
+    const auto& comet = hidden->Pieces()[0];
+    EXPECT_FALSE(comet->IsReleased());
+    EXPECT_EQ(comet->ObjectName(), "Matter0");
+    EXPECT_EQ(hidden->StartRecords().size(), 1u);
+    EXPECT_EQ(hidden->TickCount(), 42);
+    ASSERT_EQ(ReferencePaths().size(), 1u);
+    EXPECT_EQ(ReferencePaths()[0].m_ptrTimesteps.size(), 42u);
 }
 
 TEST_F(BoardRunTest, StopAndResetInsideATickLetTheTickCarryOn) {
