@@ -121,7 +121,8 @@ TEST_F(GameWalkTest, TheExitDialogEndsTheGameOnYesOnly) {
     EXPECT_NE(Read("userdata.txt").find("\r\ngalaxyhall\r\n"), std::string::npos);
 }
 
-// Each screen of the shell, reached the way a child would, against its golden picture. The run
+// Each screen of the shell and the first puzzle, reached the way a child would, against its
+// golden picture. The run
 // is seeded and on the virtual clock, so the animations stand where they stood when the golden
 // was made. After a change to the art, look at the new pictures and update them on purpose:
 // ZG_UPDATE_GOLDEN=1.
@@ -142,6 +143,14 @@ TEST_F(GameWalkTest, EveryShellScreenLooksAsItShould) {
         // The Tip button asks for one of the three reminders; with the default seed, this one.
         {"reminder", then(hall, {{"mm", 1, 700, 60}, {"mc", 1, 700, 60}, {"mm", 20, 300, 300}})},
         {"exitdialog", then(hall, {{"exitondemand", 5, 0, 0}, {"mm", 10, 490, 370}})},
+        // The first planet button leads to the first puzzle; its GO button starts the run, seen
+        // here two seconds in, the comet on its way down.
+        {"puzzle1", then(hall, {{"mm", 1, 265, 205}, {"mc", 1, 265, 205}, {"mm", 20, 400, 560}})},
+        {"puzzle1run", then(hall, {{"mm", 1, 265, 205},
+                                   {"mc", 1, 265, 205},
+                                   {"mm", 20, 739, 245},
+                                   {"mc", 1, 739, 245},
+                                   {"mm", 20, 400, 560}})},
     };
     for (const auto& screen : screens) {
         fs::remove(game / "userdata.txt");
