@@ -233,13 +233,18 @@ void PuzzleObject::Deflect(GameObject& comet, GameObject& piece, float angle) {
 
 void PuzzleObject::ComputeCollisions() {
     // Only pieces at or after a comet's place in the list are tested against it.
+    // Runs for every piece of every tick: the pieces are looked at in place, and only a contact
+    // holds on to the piece it hands on.
     for (size_t j = 0; j < m_ptrPieces.size(); ++j) {
+        if (!IsComet(*m_ptrPieces[j]) || !m_ptrPieces[j]->PuzzlePieceInfo()) continue;
         const std::shared_ptr<GameObject> comet = m_ptrPieces[j];
-        if (!IsComet(*comet) || !comet->PuzzlePieceInfo()) continue;
         for (size_t i = j; i < m_ptrPieces.size(); ++i) {
-            const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
-            if (piece == comet || !piece->PuzzlePieceInfo()) continue;
-            if (comet->PuzzlePieceInfo()->m_ptrShape.DidWeCollide(piece->PuzzlePieceInfo()->m_ptrShape)) {
+            const GameObject* candidate = m_ptrPieces[i].get();
+            const auto& record = candidate->PuzzlePieceInfo();
+            const auto& cometRecord = comet->PuzzlePieceInfo();
+            if (candidate == comet.get() || !record || !cometRecord) continue;
+            if (cometRecord->m_ptrShape.DidWeCollide(record->m_ptrShape)) {
+                const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
                 OnShapeContact(*comet, *piece);
             }
         }

@@ -44,14 +44,6 @@ bool SegmentTouchesCircle(SinglePoint p, SinglePoint q, SinglePoint c, float r) 
 
 }  // namespace Collision
 
-bool Shape::IsCircle() const {
-    return geometry::IEqualsAscii(shapeType, "Circle");
-}
-
-bool Shape::IsLine() const {
-    return geometry::IEqualsAscii(shapeType, "Line");
-}
-
 void Shape::LoadCircle(int16_t centerX, int16_t centerY, int16_t radius, const std::string& style) {
     shapeType = "Circle";
     m_nX1 = centerX;
@@ -111,16 +103,18 @@ void Shape::LoadLine(float x1, float y1, float x2, float y2, bool infinite, cons
 
 bool Shape::DidWeCollide(const Shape& othershape) const {
     using MathLogic::MakePoint;
-    if (IsCircle() && othershape.IsCircle()) {
+    const bool circle = IsCircle(), line = !circle && IsLine();
+    const bool otherCircle = othershape.IsCircle(), otherLine = !otherCircle && othershape.IsLine();
+    if (circle && otherCircle) {
         return Collision::CirclesOverlap(MakePoint(m_nX1, m_nY1), m_nRadius,
                                          MakePoint(othershape.m_nX1, othershape.m_nY1), othershape.m_nRadius);
     }
-    if (IsCircle() && othershape.IsLine()) {
+    if (circle && otherLine) {
         return Collision::SegmentTouchesCircle(MakePoint(othershape.m_nX1, othershape.m_nY1),
                                                MakePoint(othershape.m_nX2, othershape.m_nY2),
                                                MakePoint(m_nX1, m_nY1), m_nRadius);
     }
-    if (IsLine() && othershape.IsCircle()) {
+    if (line && otherCircle) {
         return Collision::SegmentTouchesCircle(MakePoint(m_nX1, m_nY1), MakePoint(m_nX2, m_nY2),
                                                MakePoint(othershape.m_nX1, othershape.m_nY1),
                                                othershape.m_nRadius);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/geometry/ignore_case.h"
+
 namespace zg {
 
 // A crossing point, on whole pixels.
@@ -57,8 +59,9 @@ class Shape {
     // Always empty in the shapes the puzzle makes.
     std::vector<Shape> m_ptrSubshapes;
 
-    bool IsCircle() const;
-    bool IsLine() const;
+    // Inline: the simulation asks these for every pair of pieces many times per tick.
+    bool IsCircle() const { return shapeType.size() == 6 && geometry::IEqualsAscii(shapeType, "Circle"); }
+    bool IsLine() const { return shapeType.size() == 4 && geometry::IEqualsAscii(shapeType, "Line"); }
 
     void LoadCircle(int16_t centerX, int16_t centerY, int16_t radius, const std::string& style);
     // Moves and resizes a circle; type and style stay.
