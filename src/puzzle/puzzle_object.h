@@ -244,6 +244,22 @@ class PuzzleObject : public ConcreteGameObject {
     bool m_bCounterClockwise = false;
     bool m_bShaking = false;
     int16_t m_nShakeFrames = 0;
+
+    // The pieces as the shape-contact pass sees them. The pass runs once for every piece of
+    // every tick; shape kinds and comet marks do not change within a tick, so they are read
+    // once per tick (positions and radii are read live from the shapes).
+    struct CollisionEntry {
+        const GameObject* piece = nullptr;
+        const Shape* shape = nullptr;  // null: the piece has no record
+        ShapeKind kind = ShapeKind::None;
+        bool comet = false;
+    };
+    std::vector<CollisionEntry> m_collisionEntries;
+    bool m_bInTick = false;
+    bool m_bCollisionEntriesFresh = false;
+    // Whether the entries still stand for the piece list, one for one.
+    bool CollisionEntriesMatch() const;
+    void BuildCollisionEntries();
     uint32_t m_nPuzzleUpdateTimerID = 0;
     // Counted by "startpuzzle" and "resetpuzzle"; many of both bring a persistence quote.
     int16_t m_nStartCount = 0;

@@ -82,6 +82,12 @@ void PuzzleObject::UpdateGameData() {
 
 void PuzzleObject::TickBody() {
     m_nTickCount = Clamp16(m_nTickCount + 1L);
+    m_bInTick = true;
+    m_bCollisionEntriesFresh = false;
+    struct EndOfTick {
+        PuzzleObject& board;
+        ~EndOfTick() { board.m_bInTick = false; }
+    } endOfTick{*this};
     const std::vector<std::shared_ptr<GameObject>> pieces = m_ptrPieces;
     for (const auto& piece : pieces) {
         if (!OnBoard(piece.get())) continue;
@@ -231,21 +237,45 @@ void PuzzleObject::Deflect(GameObject& comet, GameObject& piece, float angle) {
     }
 }
 
+bool PuzzleObject::CollisionEntriesMatch() const {
+    if (m_collisionEntries.size() != m_ptrPieces.size()) return false;
+    for (size_t i = 0; i < m_ptrPieces.size(); ++i) {
+        if (m_collisionEntries[i].piece != m_ptrPieces[i].get()) return false;
+    }
+    return true;
+}
+
+void PuzzleObject::BuildCollisionEntries() {
+    m_collisionEntries.resize(m_ptrPieces.size());
+    for (size_t i = 0; i < m_ptrPieces.size(); ++i) {
+        const GameObject& piece = *m_ptrPieces[i];
+        CollisionEntry& entry = m_collisionEntries[i];
+        entry.piece = &piece;
+        const auto& record = piece.PuzzlePieceInfo();
+        entry.shape = record ? &record->m_ptrShape : nullptr;
+        entry.kind = record ? record->m_ptrShape.Kind() : ShapeKind::None;
+        entry.comet = IsComet(piece);
+    }
+    m_bCollisionEntriesFresh = m_bInTick;
+}
+
 void PuzzleObject::ComputeCollisions() {
+    if (!m_bCollisionEntriesFresh || !CollisionEntriesMatch()) BuildCollisionEntries();
     // Only pieces at or after a comet's place in the list are tested against it.
-    // Runs for every piece of every tick: the pieces are looked at in place, and only a contact
-    // holds on to the piece it hands on.
-    for (size_t j = 0; j < m_ptrPieces.size(); ++j) {
-        if (!IsComet(*m_ptrPieces[j]) || !m_ptrPieces[j]->PuzzlePieceInfo()) continue;
-        const std::shared_ptr<GameObject> comet = m_ptrPieces[j];
-        for (size_t i = j; i < m_ptrPieces.size(); ++i) {
-            const GameObject* candidate = m_ptrPieces[i].get();
-            const auto& record = candidate->PuzzlePieceInfo();
-            const auto& cometRecord = comet->PuzzlePieceInfo();
-            if (candidate == comet.get() || !record || !cometRecord) continue;
-            if (cometRecord->m_ptrShape.DidWeCollide(record->m_ptrShape)) {
-                const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
-                OnShapeContact(*comet, *piece);
+    for (size_t j = 0; j < m_collisionEntries.size(); ++j) {
+        if (!m_collisionEntries[j].comet || !m_collisionEntries[j].shape) continue;
+        for (size_t i = j; i < m_collisionEntries.size(); ++i) {
+            const CollisionEntry& comet = m_collisionEntries[j];
+            const CollisionEntry& candidate = m_collisionEntries[i];
+            if (candidate.piece == comet.piece || !candidate.shape) continue;
+            if (!Shape::Collide(*comet.shape, comet.kind, *candidate.shape, candidate.kind)) continue;
+            const std::shared_ptr<GameObject> cometPiece = m_ptrPieces[j];
+            const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
+            OnShapeContact(*cometPiece, *piece);
+            // A contact that changed the board's pieces leaves the rest of this pass to them.
+            if (!CollisionEntriesMatch()) {
+                BuildCollisionEntries();
+                if (j >= m_collisionEntries.size()) return;
             }
         }
     }

@@ -101,23 +101,15 @@ void Shape::LoadLine(float x1, float y1, float x2, float y2, bool infinite, cons
     m_nStartY2 = ends[1].y;
 }
 
-bool Shape::DidWeCollide(const Shape& othershape) const {
+bool Shape::CollideWithLine(const Shape& a, ShapeKind ka, const Shape& b, ShapeKind kb) {
     using MathLogic::MakePoint;
-    const bool circle = IsCircle(), line = !circle && IsLine();
-    const bool otherCircle = othershape.IsCircle(), otherLine = !otherCircle && othershape.IsLine();
-    if (circle && otherCircle) {
-        return Collision::CirclesOverlap(MakePoint(m_nX1, m_nY1), m_nRadius,
-                                         MakePoint(othershape.m_nX1, othershape.m_nY1), othershape.m_nRadius);
+    if (ka == ShapeKind::Circle && kb == ShapeKind::Line) {
+        return Collision::SegmentTouchesCircle(MakePoint(b.m_nX1, b.m_nY1), MakePoint(b.m_nX2, b.m_nY2),
+                                               MakePoint(a.m_nX1, a.m_nY1), a.m_nRadius);
     }
-    if (circle && otherLine) {
-        return Collision::SegmentTouchesCircle(MakePoint(othershape.m_nX1, othershape.m_nY1),
-                                               MakePoint(othershape.m_nX2, othershape.m_nY2),
-                                               MakePoint(m_nX1, m_nY1), m_nRadius);
-    }
-    if (line && otherCircle) {
-        return Collision::SegmentTouchesCircle(MakePoint(m_nX1, m_nY1), MakePoint(m_nX2, m_nY2),
-                                               MakePoint(othershape.m_nX1, othershape.m_nY1),
-                                               othershape.m_nRadius);
+    if (ka == ShapeKind::Line && kb == ShapeKind::Circle) {
+        return Collision::SegmentTouchesCircle(MakePoint(a.m_nX1, a.m_nY1), MakePoint(a.m_nX2, a.m_nY2),
+                                               MakePoint(b.m_nX1, b.m_nY1), b.m_nRadius);
     }
     return false;
 }

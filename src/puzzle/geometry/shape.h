@@ -37,6 +37,9 @@ bool CirclesOverlap(SinglePoint c1, float r1, SinglePoint c2, float r2);
 bool SegmentTouchesCircle(SinglePoint p, SinglePoint q, SinglePoint c, float r);
 }  // namespace Collision
 
+// What a shape's type names, read once where the same shapes are tested many times.
+enum class ShapeKind : uint8_t { None, Circle, Line };
+
 class Shape {
   public:
     // "Circle" or "Line" (compared ignoring case); empty in a new shape, which touches nothing.
@@ -62,6 +65,9 @@ class Shape {
     // Inline: the simulation asks these for every pair of pieces many times per tick.
     bool IsCircle() const { return shapeType.size() == 6 && geometry::IEqualsAscii(shapeType, "Circle"); }
     bool IsLine() const { return shapeType.size() == 4 && geometry::IEqualsAscii(shapeType, "Line"); }
+    ShapeKind Kind() const {
+        return IsCircle() ? ShapeKind::Circle : IsLine() ? ShapeKind::Line : ShapeKind::None;
+    }
 
     void LoadCircle(int16_t centerX, int16_t centerY, int16_t radius, const std::string& style);
     // Moves and resizes a circle; type and style stay.
@@ -71,13 +77,29 @@ class Shape {
                   bool child = false);
 
     // Whether the two shapes touch: circle-circle and circle-line pairs; anything else false.
-    bool DidWeCollide(const Shape& othershape) const;
+    bool DidWeCollide(const Shape& othershape) const {
+        return Collide(*this, Kind(), othershape, othershape.Kind());
+    }
+    // DidWeCollide with the kinds already known (`ka` of `a`, `kb` of `b`).
+    static bool Collide(const Shape& a, ShapeKind ka, const Shape& b, ShapeKind kb) {
+        if (ka == ShapeKind::Circle && kb == ShapeKind::Circle) {
+            // Collision::CirclesOverlap, written out so that the hot pair test inlines.
+            const float reach = static_cast<float>(a.m_nRadius) + static_cast<float>(b.m_nRadius);
+            const float dx = b.m_nX1 - a.m_nX1;
+            const float dy = b.m_nY1 - a.m_nY1;
+            return reach * reach >= dx * dx + dy * dy;
+        }
+        return CollideWithLine(a, ka, b, kb);
+    }
     // Whether (x, y) lies on this circle's ring band, 5 pixels either side of the radius (both
     // bounds inclusive). `radius` is not used.
     bool DidWeHitRingCircle(float x, float y, int16_t radius) const;
     // Where the outlines of two circles cross: two points in a fixed order, or none when they
     // do not cross.
     std::vector<gPoint> CollisionPoints(const Shape& othershape) const;
+
+  private:
+    static bool CollideWithLine(const Shape& a, ShapeKind ka, const Shape& b, ShapeKind kb);
 };
 
 }  // namespace zg
