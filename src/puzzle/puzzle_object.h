@@ -250,11 +250,13 @@ class PuzzleObject : public ConcreteGameObject {
     // once per tick (positions and radii are read live from the shapes).
     struct CollisionEntry {
         const GameObject* piece = nullptr;
-        const Shape* shape = nullptr;  // null: the piece has no record
-        ShapeKind kind = ShapeKind::None;
+        const Shape* shape = nullptr;      // null: the piece has no record
+        ShapeKind kind = ShapeKind::None;  // None also without a record
         bool comet = false;
     };
     std::vector<CollisionEntry> m_collisionEntries;
+    // Indices of the entries with a loaded shape, in list order.
+    std::vector<size_t> m_collidable;
     bool m_bInTick = false;
     bool m_bCollisionEntriesFresh = false;
     // Whether the entries still stand for the piece list, one for one.

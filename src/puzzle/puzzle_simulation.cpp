@@ -89,8 +89,11 @@ void PuzzleObject::TickBody() {
         ~EndOfTick() { board.m_bInTick = false; }
     } endOfTick{*this};
     const std::vector<std::shared_ptr<GameObject>> pieces = m_ptrPieces;
-    for (const auto& piece : pieces) {
-        if (!OnBoard(piece.get())) continue;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        const std::shared_ptr<GameObject>& piece = pieces[k];
+        // Still in its place: on the board, unless released; else look for it.
+        const bool inPlace = k < m_ptrPieces.size() && m_ptrPieces[k] == piece && !piece->IsReleased();
+        if (!inPlace && !OnBoard(piece.get())) continue;
         GameObject& p = *piece;
         if (p.xpos() == 0 && p.ypos() == 0) continue;
         const std::shared_ptr<PuzzlePieceMemento> record = p.PuzzlePieceInfo();
@@ -247,6 +250,7 @@ bool PuzzleObject::CollisionEntriesMatch() const {
 
 void PuzzleObject::BuildCollisionEntries() {
     m_collisionEntries.resize(m_ptrPieces.size());
+    m_collidable.clear();
     for (size_t i = 0; i < m_ptrPieces.size(); ++i) {
         const GameObject& piece = *m_ptrPieces[i];
         CollisionEntry& entry = m_collisionEntries[i];
@@ -255,6 +259,8 @@ void PuzzleObject::BuildCollisionEntries() {
         entry.shape = record ? &record->m_ptrShape : nullptr;
         entry.kind = record ? record->m_ptrShape.Kind() : ShapeKind::None;
         entry.comet = IsComet(piece);
+        // A shape that was never loaded touches nothing.
+        if (entry.kind != ShapeKind::None) m_collidable.push_back(i);
     }
     m_bCollisionEntriesFresh = m_bInTick;
 }
@@ -262,12 +268,14 @@ void PuzzleObject::BuildCollisionEntries() {
 void PuzzleObject::ComputeCollisions() {
     if (!m_bCollisionEntriesFresh || !CollisionEntriesMatch()) BuildCollisionEntries();
     // Only pieces at or after a comet's place in the list are tested against it.
-    for (size_t j = 0; j < m_collisionEntries.size(); ++j) {
-        if (!m_collisionEntries[j].comet || !m_collisionEntries[j].shape) continue;
-        for (size_t i = j; i < m_collisionEntries.size(); ++i) {
+    for (size_t a = 0; a < m_collidable.size(); ++a) {
+        const size_t j = m_collidable[a];
+        if (!m_collisionEntries[j].comet) continue;
+        for (size_t b = a; b < m_collidable.size(); ++b) {
+            const size_t i = m_collidable[b];
             const CollisionEntry& comet = m_collisionEntries[j];
             const CollisionEntry& candidate = m_collisionEntries[i];
-            if (candidate.piece == comet.piece || !candidate.shape) continue;
+            if (candidate.piece == comet.piece) continue;
             if (!Shape::Collide(*comet.shape, comet.kind, *candidate.shape, candidate.kind)) continue;
             const std::shared_ptr<GameObject> cometPiece = m_ptrPieces[j];
             const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
@@ -275,7 +283,7 @@ void PuzzleObject::ComputeCollisions() {
             // A contact that changed the board's pieces leaves the rest of this pass to them.
             if (!CollisionEntriesMatch()) {
                 BuildCollisionEntries();
-                if (j >= m_collisionEntries.size()) return;
+                if (a >= m_collidable.size() || m_collidable[a] != j) return;
             }
         }
     }
