@@ -213,6 +213,8 @@ int main(int argc, char** argv) {
         peak = PeakRssKb();
         Inspect(e, layer);
         decodedPictures = e.pictures.DecodedBytes();
+        std::printf("pictures: %zu files, decoded %zu times\n", e.pictures.Files().size(),
+                    e.pictures.DecodeCount());
         for (const auto& f : e.soundFiles) {
             const auto result = DecodeFile(f, 44100);
             if (result.sound) decodedSounds += result.sound->samples.size() * sizeof(int16_t);

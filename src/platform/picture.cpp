@@ -34,6 +34,7 @@ std::shared_ptr<const Picture> PictureCache::Get(const std::filesystem::path& fi
     Entry& entry = m_cache[file.string()];
     if (entry.failed) return nullptr;
     if (auto alive = entry.picture.lock()) return alive;
+    ++m_decodes;
     std::shared_ptr<const Picture> pic = m_decoder.Decode(file);
     if (!pic) {
         entry.failed = true;

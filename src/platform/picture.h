@@ -10,15 +10,39 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zg {
 
-// 32-bit pixels as 0xAARRGGBB, rows top to bottom, no padding.
+// Leaves new elements uninitialised on resize: a decoded picture's pixels are written whole
+// right after, and clearing megabytes first only costs start-up time. Values given explicitly
+// (assign, push_back, an initializer list) are stored as usual.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// 32-bit pixels as 0xAARRGGBB, rows top to bottom, no padding. A resize leaves the new pixels
+// unset: write them all.
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t, DefaultInitAllocator<uint32_t>> pixels;
     // True when the file had an alpha channel of its own (a PNG with transparency).
     bool hasAlpha = false;
 
@@ -71,6 +95,8 @@ class PictureCache {
     // decoded (counted once per file).
     std::vector<std::string> Files() const;
     size_t DecodedBytes() const;
+    // How many times the decoder ran (a file let go and needed again is decoded again).
+    size_t DecodeCount() const { return m_decodes; }
 
   private:
     struct Entry {
@@ -81,6 +107,7 @@ class PictureCache {
     };
     PictureDecoder& m_decoder;
     std::unordered_map<std::string, Entry> m_cache;
+    size_t m_decodes = 0;
 };
 
 }  // namespace zg

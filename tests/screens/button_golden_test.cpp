@@ -55,7 +55,8 @@ class ButtonGoldenTest : public test::InterfaceTest {
             m_sdl->EndScene();
         }
         const Picture frame = m_sdl->ReadPixels();
-        Picture part{240, 240, std::vector<uint32_t>(240 * 240)};
+        Picture part{240, 240, {}};
+        part.pixels.resize(240 * 240);
         for (int y = 0; y < part.height; ++y) {
             for (int x = 0; x < part.width; ++x) part.At(x, y) = frame.At(280 + x, 180 + y);
         }

@@ -371,7 +371,8 @@ TEST_F(InterfaceTest, AShootingStarDriftsRightAsItIsDrawn) {
     star->SetXpos(10);
     for (int frame = 0; frame < 3; ++frame) star->RefreshDirectX(nullptr, 0, 0, 1);
     EXPECT_EQ(star->xpos(), 13);
-    Picture surface{800, 600, std::vector<uint32_t>(800 * 600)};
+    Picture surface{800, 600, {}};
+    surface.pixels.assign(800 * 600, 0u);
     star->Refresh(surface, 0, 0);
     EXPECT_EQ(star->xpos(), 33);
     // Far off to the right it stays there instead of wrapping round to the left.
