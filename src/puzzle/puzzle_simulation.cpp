@@ -127,16 +127,21 @@ void PuzzleObject::TickBody() {
 bool PuzzleObject::PointContacts() {
     bool contact = false;
     const std::vector<std::shared_ptr<GameObject>> pieces = m_ptrPieces;
+    // While the board's list is still the one walked, a piece is on the board unless released;
+    // only a contact (whose messages may change the list) makes the search necessary.
+    bool intact = true;
+    const auto onBoard = [&](const GameObject* p) { return intact ? !p->IsReleased() : OnBoard(p); };
     for (const auto& comet : pieces) {
-        if (!IsComet(*comet) || !OnBoard(comet.get())) continue;
+        if (!IsComet(*comet) || !onBoard(comet.get())) continue;
         for (const auto& piece : pieces) {
-            if (!OnBoard(piece.get()) || !OnBoard(comet.get())) continue;
+            if (!onBoard(piece.get()) || !onBoard(comet.get())) continue;
             if (IEquals(piece->ObjectName(), comet->ObjectName())) continue;
             if (!comet->AreWeOnTheObject(piece->xpos() + 5, piece->ypos() + 5)) continue;
             // Touching the same piece again ends the tick: only the first contact counts.
             if (IEquals(piece->ObjectName(), m_strLastHitName)) return false;
             m_strLastHitName = piece->ObjectName();
             if (!PointContact(*comet, *piece, contact)) return false;
+            intact = m_ptrPieces == pieces;
         }
     }
     if (!contact) m_strLastHitName.clear();
