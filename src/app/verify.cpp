@@ -15,6 +15,7 @@
 #include "engine/globals.h"
 #include "engine/object_types.h"
 #include "engine/strings.h"
+#include "puzzle/puzzle_object.h"
 #include "sound/audio_system.h"
 
 namespace zg {
@@ -148,6 +149,23 @@ void Checker::CheckTree(const GameObject& object, const std::string& where) {
     }
     for (const auto& child : object.Children().Snapshot()) {
         if (child) CheckTree(*child, where + " / " + child->ObjectName());
+    }
+    // A board's pieces and reward question are not its children: they are checked with it,
+    // each with its own tree (a piece's pie menu among them).
+    if (const auto* board = dynamic_cast<const PuzzleObject*>(&object)) {
+        for (const auto& piece : board->Pieces()) {
+            if (!piece) continue;
+            piece->Verify();
+            CheckTree(*piece, where + " / " + piece->ObjectName());
+        }
+        if (const auto& question = board->RewardQuestion()) {
+            // Checked where the game shows it: beside the board, on the board's screen.
+            const ParentLink home = question->Parent();
+            question->SetParent(board->Parent());
+            question->Verify();
+            question->SetParent(home);
+            CheckTree(*question, where + " / " + question->ObjectName());
+        }
     }
 }
 
