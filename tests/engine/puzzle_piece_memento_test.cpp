@@ -130,7 +130,8 @@ TEST_F(PieceRingTest, NormalCircleDrawsItsRingAtTheMass) {
     r.m_nMass = 45;
     r.SetColor(0.0f, 1.0f, 0.0f);
     Frame(r);
-    const auto& after = Points().back().vertices;
+    const auto afterCalls = Points();
+    const auto& after = afterCalls.back().vertices;
     EXPECT_NEAR(after[0].x, 124.0f + 45.0f, 1e-3);
     for (const ScreenVertex& v : after) EXPECT_EQ(v.diffuse & 0xFFFFFF, 0x00FF00u);
 }
@@ -170,7 +171,8 @@ TEST_F(PieceRingTest, SelectedPieceFreezesItsRing) {
     clock.Advance(35);
     EXPECT_TRUE(r.Update());
     Frame(r);
-    const auto& drawn = Points().back().vertices;
+    const auto drawnCalls = Points();
+    const auto& drawn = drawnCalls.back().vertices;
     for (size_t i = 0; i < drawn.size(); ++i) {
         EXPECT_EQ(drawn[i].diffuse, frozen[i].diffuse) << i;
         EXPECT_EQ(drawn[i].x, frozen[i].x) << i;

@@ -64,7 +64,9 @@ TEST_F(BoardDrawingTest, AShakeLastsTwelveFramesAndOnlyMovesTheBoardDown) {
         ASSERT_TRUE(board->Shaking()) << frame;
         device.calls.clear();
         board->RefreshDirectX(nullptr, 0, 0, 1);
-        const auto& quad = device.CallsOf(RecordingDevice::Op::Strip)[0].vertices;
+        const auto strips = device.CallsOf(RecordingDevice::Op::Strip);
+        ASSERT_FALSE(strips.empty());
+        const auto& quad = strips[0].vertices;
         EXPECT_GE(quad[1].y, 85);
         EXPECT_LE(quad[1].y, 85 + 25);
         EXPECT_LE(std::abs(quad[1].x - 182), 25);

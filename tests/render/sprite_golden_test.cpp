@@ -6,6 +6,7 @@
 // disc at its own size and enlarged over a plain backdrop, two overlapping layers, and the tile
 // as a layer turned by half a radian and by a quarter turn.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -74,7 +75,9 @@ uint32_t LayersRgb(int x, int y) {
 class SpriteGoldenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_folder = std::filesystem::path(::testing::TempDir()) / "zg_sprite_golden";
+        // One folder per process: the tests of this suite run side by side.
+        m_folder =
+            std::filesystem::path(::testing::TempDir()) / ("zg_sprite_golden_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder / "Pictures");
         WriteBmp(m_folder / "Pictures" / "tile.bmp", kTileW, kTileH, TileRgb);
         WriteBmp(m_folder / "Pictures" / "keyed.bmp", 48, 48, KeyedRgb);
