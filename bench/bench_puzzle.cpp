@@ -31,6 +31,7 @@
 #include "render/textures.h"
 #include "sound/audio_system.h"
 
+#include "game_folder.h"
 #include "median_reporter.h"
 
 namespace {
@@ -41,11 +42,7 @@ using namespace zg;
 constexpr double kTickUs = 100000.0;
 constexpr int kRunAheadTicks = 300;
 
-fs::path GameFolder() {
-    if (const char* env = std::getenv("ZG_BENCH_GAME")) return env;
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path() / "game";
-}
+using zg::bench::GameFolder;
 
 struct Placement {
     const char* keyword;
@@ -323,11 +320,7 @@ BENCHMARK(RawGeometry)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!fs::is_directory(GameFolder() / "Info")) {
-        std::fprintf(stderr, "no game folder at %s: build the content first (content/build)\n",
-                     GameFolder().c_str());
-        return 1;
-    }
+    if (!zg::bench::HaveGameFolder()) return 1;
     benchmark::Initialize(&argc, argv);
     zg::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -33,6 +33,7 @@
 #include "sound/decoder.h"
 #include "sound/media_sound_state.h"
 
+#include "game_folder.h"
 #include "median_reporter.h"
 
 namespace {
@@ -40,11 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace zg;
 
-fs::path GameFolder() {
-    if (const char* env = std::getenv("ZG_BENCH_GAME")) return env;
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path() / "game";
-}
+using zg::bench::GameFolder;
 
 long PeakRssKb() {
     std::ifstream status("/proc/self/status");
@@ -199,11 +196,7 @@ BENCHMARK(RawReadAndDecode)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!fs::is_directory(GameFolder() / "Info")) {
-        std::fprintf(stderr, "no game folder at %s: build the content first (content/build)\n",
-                     GameFolder().c_str());
-        return 1;
-    }
+    if (!zg::bench::HaveGameFolder()) return 1;
     // Memory first, in a fresh process: the peak after one start-up against what it decoded.
     Env& e = TheEnv();
     const long before = PeakRssKb();
