@@ -1,14 +1,18 @@
 // Start-up of the game on the content pack (the registries, the tables, the game logic layer's
 // first screens and one frame, headless on the software renderer) against reading and
 // decoding the same files without the engine: the text files it read, the pictures it decoded
-// and the sounds it opened. Also the peak resident memory after start-up against the decoded
-// size of the pictures and sounds it holds.
+// and the sounds it opened. Also the peak resident memory during start-up against the decoded
+// size of the pictures and sounds it holds: the whole process, and the game's own part (heap and
+// buffers), which leaves out the pages of the shared libraries (FFmpeg alone brings 160 of them).
 //
 // Needs the built content: content/build BUILD BUILD/game (the game folder defaults to the
 // "game" folder beside this program; ZG_BENCH_GAME overrides it).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/registries.h"
@@ -43,14 +48,51 @@ using namespace zg;
 
 using zg::bench::GameFolder;
 
-long PeakRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+// Resident memory in KiB: all of it, and the part not backed by files (the heap and the
+// buffers the game holds), which leaves out the shared libraries' pages.
+struct Resident {
+    long total = 0;
+    long own = 0;
+};
+
+Resident ResidentNow() {
+    long pages = 0, resident = 0, shared = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld %ld", &pages, &resident, &shared) != 3) resident = shared = 0;
+        std::fclose(f);
     }
-    return 0;
+    const long kb = sysconf(_SC_PAGESIZE) / 1024;
+    return {resident * kb, (resident - shared) * kb};
 }
+
+// Samples the resident memory every millisecond while it lives and keeps the peaks.
+class PeakSampler {
+  public:
+    PeakSampler()
+        : m_thread([this] {
+              while (!m_stop.load()) {
+                  Sample();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~PeakSampler() { Stop(); }
+    Resident Stop() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+        Sample();
+        return {m_total.load(), m_own.load()};
+    }
+
+  private:
+    void Sample() {
+        const Resident now = ResidentNow();
+        if (now.total > m_total.load()) m_total = now.total;
+        if (now.own > m_own.load()) m_own = now.own;
+    }
+    std::atomic<bool> m_stop{false};
+    std::atomic<long> m_total{0}, m_own{0};
+    std::thread m_thread;
+};
 
 struct Env {
     VirtualClock clock;
@@ -197,23 +239,29 @@ BENCHMARK(RawReadAndDecode)
 
 int main(int argc, char** argv) {
     if (!zg::bench::HaveGameFolder()) return 1;
-    // Memory first, in a fresh process: the peak after one start-up against what it decoded.
+    // Memory first, in a fresh process: the peak during one start-up against what it decoded.
     Env& e = TheEnv();
-    const long before = PeakRssKb();
+    const Resident before = ResidentNow();
     size_t decodedPictures = 0, decodedSounds = 0;
-    long peak = 0;
-    StartUp(e, [&](GameLogicLayer& layer) {
-        peak = PeakRssKb();
-        Inspect(e, layer);
-        decodedPictures = e.pictures.DecodedBytes();
-        std::printf("pictures: %zu files, decoded %zu times\n", e.pictures.Files().size(),
-                    e.pictures.DecodeCount());
-        for (const auto& f : e.soundFiles) {
-            const auto result = DecodeFile(f, 44100);
-            if (result.sound) decodedSounds += result.sound->samples.size() * sizeof(int16_t);
-        }
-    });
+    Resident peak;
+    {
+        PeakSampler sampler;
+        StartUp(e, [&](GameLogicLayer& layer) {
+            peak = sampler.Stop();
+            Inspect(e, layer);
+            decodedPictures = e.pictures.DecodedBytes();
+            std::printf("pictures: %zu files, decoded %zu times\n", e.pictures.Files().size(),
+                        e.pictures.DecodeCount());
+            for (const auto& f : e.soundFiles) {
+                const auto result = DecodeFile(f, 44100);
+                if (result.sound) decodedSounds += result.sound->samples.size() * sizeof(int16_t);
+            }
+        });
+    }
     const double decodedKb = static_cast<double>(decodedPictures + decodedSounds) / 1024.0;
+    const auto ratio = [decodedKb](long kb) {
+        return decodedKb > 0 ? static_cast<double>(kb) / decodedKb : 0.0;
+    };
 
     benchmark::Initialize(&argc, argv);
     zg::bench::MedianReporter reporter;
@@ -221,14 +269,14 @@ int main(int argc, char** argv) {
     const double engine = reporter.medians["EngineStartup"], raw = reporter.medians["RawReadAndDecode"];
     std::printf("\nstart-up / raw read and decode of the same files: %.2f (target: at most 2)\n",
                 raw > 0 ? engine / raw : 0.0);
+    std::printf("decoded pictures %zu KiB, sounds %zu KiB\n", decodedPictures / 1024, decodedSounds / 1024);
     std::printf(
-        "peak resident memory after start-up: %ld KiB (%ld KiB before it); decoded pictures %zu KiB, "
-        "sounds %zu KiB\n",
-        peak, before, decodedPictures / 1024, decodedSounds / 1024);
+        "peak resident memory: %ld KiB, %ld KiB before start-up (%ld KiB of it shared library files)\n",
+        peak.total, before.total, before.total - before.own);
+    std::printf("peak resident memory / decoded size: %.2f (target: at most 2)\n", ratio(peak.total));
     std::printf(
-        "peak resident memory / decoded size: %.2f (target: at most 2); growth during start-up / decoded "
+        "peak of the game's own resident memory (heap and buffers, no library files): %ld KiB; / decoded "
         "size: %.2f\n",
-        decodedKb > 0 ? static_cast<double>(peak) / decodedKb : 0.0,
-        decodedKb > 0 ? static_cast<double>(peak - before) / decodedKb : 0.0);
+        peak.own, ratio(peak.own));
     return 0;
 }

@@ -8,6 +8,10 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <strings.h>
+
+#include <utility>
+
 namespace zg {
 
 namespace {
@@ -38,7 +42,9 @@ struct SwrFreer {
 // resampler is made from the first frame, since some decoders settle their format only then.
 class PcmSink {
   public:
-    PcmSink(DecodedSound& out, int rate) : m_out(out), m_rate(rate) {}
+    // `expectedFrames`: the length the container states, at `rate`; 0 when unknown.
+    PcmSink(DecodedSound& out, int rate, int64_t expectedFrames)
+        : m_out(out), m_rate(rate), m_expectedFrames(expectedFrames) {}
 
     bool Add(const AVFrame& frame, std::string& error) {
         if (!m_swr && !Open(frame, error)) return false;
@@ -73,6 +79,12 @@ class PcmSink {
             return false;
         }
         m_swr.reset(swr);
+        // Room for the stated length and a little more, so a long piece of music is not copied
+        // again and again while it grows; room never written costs no memory.
+        if (m_expectedFrames > 0) {
+            m_out.samples.reserve(static_cast<size_t>(m_expectedFrames + m_rate / 4) *
+                                  static_cast<size_t>(m_out.channels));
+        }
         return true;
     }
 
@@ -98,6 +110,7 @@ class PcmSink {
 
     DecodedSound& m_out;
     int m_rate;
+    int64_t m_expectedFrames;
     std::unique_ptr<SwrContext, SwrFreer> m_swr;
 };
 
@@ -118,6 +131,30 @@ bool Drain(AVCodecContext* codec, AVFrame* frame, PcmSink& sink, std::string& er
     }
 }
 
+// The length the container states, in frames at `rate`; 0 when it states none or an absurd one.
+int64_t ExpectedFrames(const AVFormatContext& format, const AVStream& stream, int rate) {
+    double seconds = 0.0;
+    if (stream.duration > 0 && stream.time_base.den > 0) {
+        seconds = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    } else if (format.duration > 0) {
+        seconds = static_cast<double>(format.duration) / AV_TIME_BASE;
+    }
+    constexpr double kLongest = 3 * 60 * 60;  // a stated length beyond this is not believed
+    if (!(seconds > 0.0) || seconds > kLongest) return 0;
+    return static_cast<int64_t>(seconds * rate);
+}
+
+// The demuxer the file's name suggests, so that opening it need not try every format there is.
+const AVInputFormat* FormatByExtension(const std::filesystem::path& file) {
+    static constexpr std::pair<const char*, const char*> kByExtension[] = {
+        {".wma", "asf"}, {".wav", "wav"}, {".ogg", "ogg"}, {".mp3", "mp3"}};
+    const std::string ext = file.extension().string();
+    for (const auto& [extension, format] : kByExtension) {
+        if (strcasecmp(ext.c_str(), extension) == 0) return av_find_input_format(format);
+    }
+    return nullptr;
+}
+
 bool Cancelled(const std::atomic<bool>* cancel) {
     return cancel && cancel->load(std::memory_order_relaxed);
 }
@@ -127,7 +164,12 @@ bool Cancelled(const std::atomic<bool>* cancel) {
 DecodeResult DecodeFile(const std::filesystem::path& file, int rate, const std::atomic<bool>* cancel) {
     DecodeResult result;
     AVFormatContext* rawFormat = nullptr;
-    int err = avformat_open_input(&rawFormat, file.c_str(), nullptr, nullptr);
+    int err = -1;
+    if (const AVInputFormat* likely = FormatByExtension(file)) {
+        err = avformat_open_input(&rawFormat, file.c_str(), likely, nullptr);
+    }
+    // A file whose name does not tell its format (or tells the wrong one) is probed.
+    if (err < 0) err = avformat_open_input(&rawFormat, file.c_str(), nullptr, nullptr);
     if (err < 0) {
         result.error = Describe(err);
         return result;
@@ -158,7 +200,7 @@ DecodeResult DecodeFile(const std::filesystem::path& file, int rate, const std::
     }
 
     auto sound = std::make_shared<DecodedSound>();
-    PcmSink sink(*sound, rate);
+    PcmSink sink(*sound, rate, ExpectedFrames(*format, *format->streams[stream], rate));
     std::string error;
     int badPackets = 0;
     bool ok = true;
@@ -190,7 +232,10 @@ DecodeResult DecodeFile(const std::filesystem::path& file, int rate, const std::
         sound->channels = 1;
         sound->rate = rate;
     }
-    sound->samples.shrink_to_fit();
+    // Shrinking copies the whole sound; only worth it when much of the room is left over.
+    if (sound->samples.capacity() - sound->samples.size() > sound->samples.size() / 8) {
+        sound->samples.shrink_to_fit();
+    }
     result.sound = std::move(sound);
     return result;
 }

@@ -47,6 +47,18 @@ TEST_F(Decoding, OtherRatesAreResampledAndMonoStaysMono) {
     EXPECT_NEAR(ZeroCrossingsPerSecond(mono, middle, stretch, 44100), 880.0, 20.0);
 }
 
+// The name only suggests the format: content saved under the wrong extension is still found out.
+TEST_F(Decoding, AFileWhoseNameTellsTheWrongFormatIsStillDecoded) {
+    const auto samples = ToneSamples(1, 44100, 441);
+    for (const char* name : {"wave.wma", "wave.ogg", "wave.mp3", "wave.snd"}) {
+        SCOPED_TRACE(name);
+        WriteWav(RealPath(name), 1, 44100, samples);
+        const DecodeResult result = DecodeFile(RealPath(name), 44100);
+        ASSERT_TRUE(result.sound) << result.error;
+        EXPECT_EQ(result.sound->samples, samples);
+    }
+}
+
 TEST_F(Decoding, MoreThanTwoChannelsAreMixedToStereo) {
     WriteWav(RealPath("three.wav"), 3, 22050, ToneSamples(3, 22050, 2205));
     const DecodeResult result = DecodeFile(RealPath("three.wav"), 44100);
