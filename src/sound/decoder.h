@@ -16,8 +16,13 @@ struct DecodedSound {
     std::vector<int16_t> samples;
     int channels = 0;  // 1 or 2
     int rate = 0;      // frames per second
+    // The length of a sound whose samples were let go once the output had its own copy.
+    size_t releasedFrames = 0;
 
-    size_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    size_t Frames() const {
+        if (samples.empty()) return releasedFrames;
+        return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+    }
     // Seconds; 0 for an empty sound.
     double Duration() const { return rate > 0 ? static_cast<double>(Frames()) / rate : 0.0; }
 };

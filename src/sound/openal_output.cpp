@@ -217,6 +217,8 @@ std::unique_ptr<AudioVoice> OpenAlOutput::CreateVoice(SoundHandle& sound) {
         buffer = UploadBuffer(m_device, *decoded);
         if (!buffer) return nullptr;
         sound.outputData = buffer;
+        // OpenAL copied the samples: holding ours as well would keep every sound twice.
+        sound.ReleaseSamples();
     }
     alGetError();
     ALuint source = 0;

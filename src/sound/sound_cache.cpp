@@ -8,6 +8,17 @@ std::shared_ptr<const DecodedSound> SoundHandle::Sound() const {
     return GetState() == State::Ready ? m_result.sound : nullptr;
 }
 
+void SoundHandle::ReleaseSamples() {
+    const std::shared_ptr<const DecodedSound>& full = m_result.sound;
+    if (GetState() != State::Ready || !full || full->samples.empty()) return;
+    auto lean = std::make_shared<DecodedSound>();
+    lean->channels = full->channels;
+    lean->rate = full->rate;
+    lean->releasedFrames = full->Frames();
+    // Whoever still holds the full sound keeps it until done with it.
+    m_result.sound = std::move(lean);
+}
+
 std::string SoundHandle::Error() const {
     return GetState() == State::Failed ? m_result.error : std::string();
 }

@@ -32,6 +32,9 @@ class SoundHandle {
     const std::filesystem::path& File() const { return m_file; }
     // The samples, once Ready; null before and on failure.
     std::shared_ptr<const DecodedSound> Sound() const;
+    // Lets the samples go once the output holds its own copy of them (an OpenAL buffer): the
+    // sound keeps its channels, rate and length. Main thread only.
+    void ReleaseSamples();
     // FFmpeg's description of the failure, once Failed.
     std::string Error() const;
 

@@ -54,6 +54,11 @@ TEST_F(OnDevice, DecodingInTheBackgroundCountsAsPlayingAndTheSoundStartsWhenRead
     EXPECT_DOUBLE_EQ(player.GetDuration(), 0.2);
     ASSERT_TRUE(PumpUntil(timers, [&] { return !player.StillPlaying(0); })) << "the device never finished it";
     EXPECT_DOUBLE_EQ(player.GetPosition(), 0.2);
+    // OpenAL holds its own copy of the samples, so the decoded ones are let go; the length stays.
+    auto handle = AudioSystem::Get()->Cache().Open(RealPath("Info/Sounds/short.wav"));
+    ASSERT_EQ(handle->GetState(), SoundHandle::State::Ready);
+    EXPECT_TRUE(handle->Sound()->samples.empty());
+    EXPECT_DOUBLE_EQ(handle->Sound()->Duration(), 0.2);
 
     // Again, now decoded: the settings reach the source and the end comes once more.
     int32_t volume = -2000;
