@@ -1,5 +1,10 @@
 #include "sound/decoder.h"
 
+#include <strings.h>
+
+#include <new>
+#include <utility>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -7,10 +12,6 @@ extern "C" {
 #include <libavutil/error.h>
 #include <libswresample/swresample.h>
 }
-
-#include <strings.h>
-
-#include <utility>
 
 namespace zg {
 
@@ -82,8 +83,12 @@ class PcmSink {
         // Room for the stated length and a little more, so a long piece of music is not copied
         // again and again while it grows; room never written costs no memory.
         if (m_expectedFrames > 0) {
-            m_out.samples.reserve(static_cast<size_t>(m_expectedFrames + m_rate / 4) *
-                                  static_cast<size_t>(m_out.channels));
+            try {
+                m_out.samples.reserve(static_cast<size_t>(m_expectedFrames + m_rate / 4) *
+                                      static_cast<size_t>(m_out.channels));
+            } catch (const std::bad_alloc&) {
+                // Then it grows as it goes.
+            }
         }
         return true;
     }
@@ -139,7 +144,8 @@ int64_t ExpectedFrames(const AVFormatContext& format, const AVStream& stream, in
     } else if (format.duration > 0) {
         seconds = static_cast<double>(format.duration) / AV_TIME_BASE;
     }
-    constexpr double kLongest = 3 * 60 * 60;  // a stated length beyond this is not believed
+    // Beyond this a stated length is not taken on trust: such a sound grows as it is decoded.
+    constexpr double kLongest = 10 * 60;
     if (!(seconds > 0.0) || seconds > kLongest) return 0;
     return static_cast<int64_t>(seconds * rate);
 }
