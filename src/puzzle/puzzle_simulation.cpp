@@ -126,22 +126,35 @@ void PuzzleObject::TickBody() {
 
 bool PuzzleObject::PointContacts() {
     bool contact = false;
-    const std::vector<std::shared_ptr<GameObject>> pieces = m_ptrPieces;
+    // The walk goes over the board's own list until the first contact; a contact's messages may
+    // change that list, so from then on it goes over a copy of the list as it was.
+    std::vector<std::shared_ptr<GameObject>> snapshot;
+    const std::vector<std::shared_ptr<GameObject>>* pieces = &m_ptrPieces;
     // While the board's list is still the one walked, a piece is on the board unless released;
     // only a contact (whose messages may change the list) makes the search necessary.
     bool intact = true;
     const auto onBoard = [&](const GameObject* p) { return intact ? !p->IsReleased() : OnBoard(p); };
-    for (const auto& comet : pieces) {
-        if (!IsComet(*comet) || !onBoard(comet.get())) continue;
-        for (const auto& piece : pieces) {
-            if (!onBoard(piece.get()) || !onBoard(comet.get())) continue;
-            if (IEquals(piece->ObjectName(), comet->ObjectName())) continue;
+    for (size_t c = 0; c < pieces->size(); ++c) {
+        GameObject* comet = (*pieces)[c].get();
+        if (!IsComet(*comet) || !onBoard(comet)) continue;
+        for (size_t p = 0; p < pieces->size(); ++p) {
+            GameObject* piece = (*pieces)[p].get();
+            // A piece never touches itself (the same object has the same name).
+            if (piece == comet || !onBoard(piece) || !onBoard(comet)) continue;
             if (!comet->AreWeOnTheObject(piece->xpos() + 5, piece->ypos() + 5)) continue;
+            if (IEquals(piece->ObjectName(), comet->ObjectName())) continue;
             // Touching the same piece again ends the tick: only the first contact counts.
             if (IEquals(piece->ObjectName(), m_strLastHitName)) return false;
+            if (pieces == &m_ptrPieces) {
+                snapshot = m_ptrPieces;
+                pieces = &snapshot;
+            }
+            // Held while its messages run, whatever they do to the board.
+            const std::shared_ptr<GameObject> cometHeld = snapshot[c];
+            const std::shared_ptr<GameObject> pieceHeld = snapshot[p];
             m_strLastHitName = piece->ObjectName();
-            if (!PointContact(*comet, *piece, contact)) return false;
-            intact = m_ptrPieces == pieces;
+            if (!PointContact(*cometHeld, *pieceHeld, contact)) return false;
+            intact = m_ptrPieces == snapshot;
         }
     }
     if (!contact) m_strLastHitName.clear();
