@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -65,7 +66,18 @@ Resident ResidentNow() {
     return {resident * kb, (resident - shared) * kb};
 }
 
-// Samples the resident memory every millisecond while it lives and keeps the peaks.
+// The kernel's exact high-water mark of the whole process, in KiB.
+long PeakTotalKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return 0;
+}
+
+// Samples the resident memory every millisecond while it lives and keeps the peaks (the kernel
+// keeps no high-water mark of the part not backed by files).
 class PeakSampler {
   public:
     PeakSampler()
@@ -80,7 +92,7 @@ class PeakSampler {
         m_stop = true;
         if (m_thread.joinable()) m_thread.join();
         Sample();
-        return {m_total.load(), m_own.load()};
+        return {std::max(m_total.load(), PeakTotalKb()), m_own.load()};
     }
 
   private:
