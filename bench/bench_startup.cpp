@@ -3,7 +3,7 @@
 // decoding the same files without the engine: the text files it read, the pictures it decoded
 // and the sounds it opened. Also the peak resident memory during start-up against the decoded
 // size of the pictures and sounds it holds: the whole process, and the game's own part (heap and
-// buffers), which leaves out the pages of the shared libraries (FFmpeg alone brings 160 of them).
+// buffers), which leaves out the pages of the shared libraries.
 //
 // Needs the built content: content/build BUILD BUILD/game (the game folder defaults to the
 // "game" folder beside this program; ZG_BENCH_GAME overrides it).
