@@ -15,7 +15,8 @@
 //
 // Files: puzzle_object.cpp (load, turn on/off, grid), puzzle_file.cpp (puzzle files, the piece
 // factory), puzzle_simulation.cpp (the tick), puzzle_messages.cpp (run messages, the update
-// timer), board_drawing.cpp (RefreshDirectX).
+// timer), board_drawing.cpp (RefreshDirectX), board_creatures.cpp (gravity rings and link
+// creatures).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -107,6 +108,47 @@ class PuzzleObject : public ConcreteGameObject {
     void ComputeCollisions();
     void OnShapeContact(GameObject& comet, GameObject& piece);
 
+    // ---- Gravity rings and link creatures (board_creatures.cpp) ----
+    // Creatures are ordinary pieces grown from others: rings around planets ("Gravitas") and
+    // stars ("Stapey"), lines across wormholes ("GlobbyGloba"), links between pairs, cross links
+    // over "Sacky" links ("Sagey") and chords where two rings cross ("Tinkintas"). Each gets a
+    // record of its own; m_strTag names the piece(s) it was made from. The Make functions
+    // return the new piece (null when none is made) without turning it on or adding it.
+    enum class LinkMode { Build, Update };
+    // A "Gravitas" ring of the piece's mass around it; null when the piece already has one.
+    std::shared_ptr<GameObject> MakeGravityRing(const GameObject& piece);
+    // A "Stapey" ring of the star's mass around it; null when the star already has one.
+    std::shared_ptr<GameObject> MakeStarRing(const GameObject& star);
+    // A "GlobbyGloba" line across the wormhole; null when the wormhole already has one.
+    std::shared_ptr<GameObject> MakeWormholeCreature(const GameObject& wormhole);
+    // A `kind` link ("Sacky", "StarryStoppy", "ZiggyZaggy") halfway between a and b, centre to centre.
+    std::shared_ptr<GameObject> MakeMidLink(const std::string& kind, const GameObject& a,
+                                            const GameObject& b);
+    // A "Tikitaki" link from a's centre to b's, strewn with music notes.
+    std::shared_ptr<GameObject> MakeMusicLink(const GameObject& a, const GameObject& b);
+    // A "Middleway" on the perpendicular bisector of a and b, tagged with both names.
+    std::shared_ptr<GameObject> MakeBisector(const GameObject& a, const GameObject& b);
+    // A "Sagey" across the middle of a "Sacky" link's line, tagged with the link's name.
+    std::shared_ptr<GameObject> MakeCrossLink(const GameObject& sacky);
+    // Links each piece of a pair kind to its nearest partner, each pair once: new creatures
+    // (Build), or re-laying the kind's last creature on every pair in turn (Update).
+    void LinkPairs(const std::string& kind, LinkMode mode);
+    // Lays a "Tinkintas" on the common chord of every two crossing rings; drops the others.
+    void UpdateCrossings();
+    // Turns off and removes every piece of an object type; rings take their chords along, and
+    // "Sacky" links their cross links.
+    void RemoveKind(const std::string& type);
+    // Switches a creature kind (ignoring case) on, building its creatures, or off, removing them.
+    void SwitchCreature(const std::string& kind, bool on);
+    // Whether a creature kind (ignoring case) is switched on; false for any other word.
+    bool CreatureOn(const std::string& kind) const;
+    // "addgravitas": the piece takes `mass` and a gravity ring of that radius (one ring at most).
+    void AddGravitas(GameObject& selected, int mass);
+    // "removegravitas": removes the piece's gravity ring and the chords it made.
+    void RemoveGravitas(GameObject& selected);
+    // Moves and re-links the creatures after `dropped` was put down on a cell.
+    void AfterDrop(GameObject& dropped);
+
     // ---- Read access (the headless runner, tests) ----
     const std::vector<std::shared_ptr<GameObject>>& Pieces() const { return m_ptrPieces; }
     const std::vector<std::shared_ptr<PuzzlePieceMemento>>& StartRecords() const { return m_ptrStartRecords; }
@@ -195,6 +237,26 @@ class PuzzleObject : public ConcreteGameObject {
     void DrawTransientEffects();
     void ShakeOffset(int16_t& b, int16_t& c);
 
+    // Creature parts (board_creatures.cpp).
+    // A creature of `keyword` at (x, y) with a fresh record of its own; null for no piece.
+    std::shared_ptr<GameObject> NewCreature(const std::string& keyword, int16_t x, int16_t y);
+    // Turns a new creature on, shows it and appends it.
+    void AddCreature(const std::shared_ptr<GameObject>& creature, bool visible);
+    // Turns off and removes the piece at `index`, with the start record it may hold.
+    void RemovePieceAt(size_t index);
+    // The first (or last) piece of an object type whose record's tag equals `tag`.
+    std::shared_ptr<GameObject> TaggedPiece(const std::string& type, const std::string& tag) const;
+    // The "Tinkintas" made from the rings named `ring1` and `ring2`, first or last of them.
+    std::shared_ptr<GameObject> ChordOf(const std::string& ring1, const std::string& ring2, bool last) const;
+    // Lays (or moves) the chord of two crossing rings.
+    void LayChord(const GameObject& ring1, const GameObject& ring2, gPoint p1, gPoint p2);
+    // Removes the chords whose two rings are no longer both on the board.
+    void RemoveOrphanChords();
+    // Re-lays a bisector creature's line, position and tag for the pair (a, b).
+    void PlaceBisector(GameObject& creature, const GameObject& a, const GameObject& b);
+    // The switch member of a creature kind (ignoring case), or null.
+    static bool PuzzleObject::*CreatureSwitch(const std::string& kind);
+
     // Geometry (16-bit, screen pixels).
     int16_t m_nCellWidth = kCellSize;
     int16_t m_nCellHeight = kCellSize;
@@ -281,6 +343,16 @@ class PuzzleObject : public ConcreteGameObject {
     bool m_bWormholeSparkles = false;
     bool m_bStarSparkles = false;
     bool m_bGoalSparkles = false;
+    // The creature kinds the child switched on.
+    bool m_bTikitakiOn = false;
+    bool m_bTinkintasOn = false;
+    bool m_bGlobbyGlobaOn = false;
+    bool m_bZiggyZaggyOn = false;
+    bool m_bStarryStoppyOn = false;
+    bool m_bStapeyOn = false;
+    bool m_bSageyOn = false;
+    bool m_bSackyOn = false;
+    bool m_bMiddlewayOn = false;
 
     // Display state.
     uint32_t m_nGridColour = 0x7FFFFFFF;
