@@ -138,30 +138,29 @@ void PuzzleObject::AddCreature(const std::shared_ptr<GameObject>& creature, bool
     m_ptrPieces.push_back(creature);
 }
 
+std::shared_ptr<GameObject> PuzzleObject::MakeRing(const std::string& type, const GameObject& source) {
+    if (TaggedPiece(type, source.ObjectName())) return nullptr;
+    auto ring = NewCreature(type, source.xpos(), source.ypos());
+    if (!ring) return nullptr;
+    PuzzlePieceMemento& record = *ring->PuzzlePieceInfo();
+    record.m_nMass = MassOf(source);
+    record.m_ptrShape.LoadCircle(ring->xpos(), ring->ypos(), record.m_nMass, "ring");
+    record.UpdatePosition(ring->xpos(), ring->ypos());
+    record.m_strTag = source.ObjectName();
+    return ring;
+}
+
 std::shared_ptr<GameObject> PuzzleObject::MakeGravityRing(const GameObject& piece) {
-    if (TaggedPiece("Gravitas", piece.ObjectName())) return nullptr;
-    auto ring = NewCreature("Gravitas", piece.xpos(), piece.ypos());
+    auto ring = MakeRing("Gravitas", piece);
     if (!ring) return nullptr;
     PuzzlePieceMemento& record = *ring->PuzzlePieceInfo();
     record.SetParticleSize(kRingParticleSize);
     record.SetParticleTexture(GetParticleTexture(ParticleTexture::glowparticle));
-    record.m_nMass = MassOf(piece);
-    record.m_ptrShape.LoadCircle(ring->xpos(), ring->ypos(), record.m_nMass, "ring");
-    record.UpdatePosition(ring->xpos(), ring->ypos());
-    record.m_strTag = piece.ObjectName();
     return ring;
 }
 
 std::shared_ptr<GameObject> PuzzleObject::MakeStarRing(const GameObject& star) {
-    if (TaggedPiece("Stapey", star.ObjectName())) return nullptr;
-    auto ring = NewCreature("Stapey", star.xpos(), star.ypos());
-    if (!ring) return nullptr;
-    PuzzlePieceMemento& record = *ring->PuzzlePieceInfo();
-    record.m_nMass = MassOf(star);
-    record.m_ptrShape.LoadCircle(ring->xpos(), ring->ypos(), record.m_nMass, "ring");
-    record.UpdatePosition(ring->xpos(), ring->ypos());
-    record.m_strTag = star.ObjectName();
-    return ring;
+    return MakeRing("Stapey", star);
 }
 
 std::shared_ptr<GameObject> PuzzleObject::MakeWormholeCreature(const GameObject& wormhole) {

@@ -238,6 +238,9 @@ class PuzzleObject : public ConcreteGameObject {
     void ShakeOffset(int16_t& b, int16_t& c);
 
     // Creature parts (board_creatures.cpp).
+    // A ring of `type` around `source`, of its mass and tagged with its name; null when the
+    // source already has one.
+    std::shared_ptr<GameObject> MakeRing(const std::string& type, const GameObject& source);
     // A creature of `keyword` at (x, y) with a fresh record of its own; null for no piece.
     std::shared_ptr<GameObject> NewCreature(const std::string& keyword, int16_t x, int16_t y);
     // Turns a new creature on, shows it and appends it.
