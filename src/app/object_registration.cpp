@@ -23,6 +23,17 @@ void InstallPuzzleServices() {
     };
     services.PickRandomBackground = [] { return PickRandomBackground(); };
     services.PickRandomPersistenceQuote = [] { return PickRandomPersistenceQuote(); };
+    services.QuestionMenuType = [](const std::string& boardName) -> std::optional<std::string> {
+        const QuestionEntry* entry = FindQuestionEntry(boardName);
+        if (entry == nullptr) return std::nullopt;
+        return entry->strMenuType;
+    };
+    services.AddQuestionToPieMenu = [](const std::string& boardName) { AddQuestionToPieMenu(boardName); };
+    services.IsTransitionPuzzle = [](const std::string& boardName) { return IsTransitionPuzzle(boardName); };
+    services.IsFinalTransitionPuzzle = [](const std::string& boardName) {
+        return IsFinalTransitionPuzzle(boardName);
+    };
+    services.LastQuoteState = [] { return Tables().LastQuoteState; };
 }
 
 }  // namespace zg

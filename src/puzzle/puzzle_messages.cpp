@@ -41,6 +41,11 @@ void PuzzleTimerProc(uint32_t timerId) {
 
 void PuzzleObject::HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
                                  bool& isValid) {
+    if (IContains(message, "selecteditem")) {
+        if (!verifyMode) HandleMenuChoice(message);
+        return;
+    }
+    if (verifyMode ? IsBoardMessage(message) : HandleBoardMessage(message)) return;
     const bool runMessage = IContains(message, "startpuzzle") || IContains(message, "stoppuzzle") ||
                             IContains(message, "shakeon") || IContains(message, "resetpuzzle");
     if (runMessage) {
@@ -106,10 +111,9 @@ void PuzzleObject::StopPuzzle() {
     } else if (m_nLaunchVelocityX < 0 && m_nLaunchVelocityY == 0) {
         SendParent("toobj_start_changestate_left");
     }
-    // The screen-saver capture does not exist yet: m_bCapturing is never set, so this only
-    // keeps the pointer unblocked if it ever is.
     if (m_bCapturing && !m_bIsHidden) {
         m_bCapturing = false;
+        if (BoardServices().StopScreenCapture) BoardServices().StopScreenCapture(*this);
         Globals().PointerInputBlocked = false;
     }
     m_bPreRun = false;

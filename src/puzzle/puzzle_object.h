@@ -16,7 +16,7 @@
 // Files: puzzle_object.cpp (load, turn on/off, grid), puzzle_file.cpp (puzzle files, the piece
 // factory), puzzle_simulation.cpp (the tick), puzzle_messages.cpp (run messages, the update
 // timer), board_drawing.cpp (RefreshDirectX), board_creatures.cpp (gravity rings and link
-// creatures).
+// creatures), board_actions.cpp (the child's pointer actions and menu choices).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -75,6 +75,21 @@ class PuzzleObject : public ConcreteGameObject {
     // The run messages; anything else goes to the common part unless a run is in progress.
     void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
                        bool& isValid) override;
+
+    // ---- The child's actions (board_actions.cpp) ----
+    // Pointer events from the screen: hover, pick a piece (opening its pie menu), follow the
+    // pointer in move mode, drop into a cell. Nothing while a run is in progress.
+    void UpdateGameObject(int x, int y, const std::string& action) override;
+    // Puts the selected piece down on the hover cell, or back where it was picked up when
+    // another piece stands there.
+    void SnapToCell();
+    // The first cell without a piece becomes the pick-up position; false when every cell
+    // holds one (the pick-up position stays).
+    bool FreeCell();
+    // "createtype": a new piece of the keyword at the first free cell, following the pointer.
+    void CreateTypePiece(const std::string& keyword);
+    // "screensaver": records the run for the screen saver.
+    void StartScreenCapture();
 
     // ---- Drawing (board_drawing.cpp) ----
     void RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY, int16_t drawDirective) override;
@@ -178,6 +193,20 @@ class PuzzleObject : public ConcreteGameObject {
     const std::shared_ptr<GameObject>& Critter() const { return m_ptrCritter; }
     size_t TransientEffectCount() const { return m_transientEffects.size(); }
 
+    const std::shared_ptr<GameObject>& SelectedPiece() const { return m_ptrSelectedPiece; }
+    const std::shared_ptr<Region>& HoverCell() const { return m_ptrHoverCell; }
+    bool Dragging() const { return m_bDragging; }
+    bool MoveMode() const { return m_bMoveMode; }
+    bool JustCreated() const { return m_bJustCreated; }
+    int16_t PickupX() const { return m_nPickupX; }
+    int16_t PickupY() const { return m_nPickupY; }
+    bool Flipped() const { return m_bFlipped; }
+    bool PlanetSparkles() const { return m_bPlanetSparkles; }
+    bool WormholeSparkles() const { return m_bWormholeSparkles; }
+    bool StarSparkles() const { return m_bStarSparkles; }
+    bool GoalSparkles() const { return m_bGoalSparkles; }
+    size_t GlowTrailCount() const { return m_glowTrails.size(); }
+
     // Settings the menu choices change.
     int16_t LaunchVelocityX() const { return m_nLaunchVelocityX; }
     int16_t LaunchVelocityY() const { return m_nLaunchVelocityY; }
@@ -221,6 +250,25 @@ class PuzzleObject : public ConcreteGameObject {
     bool PointContacts();
     // False when the tick ends here.
     bool PointContact(GameObject& comet, GameObject& piece, bool& contact);
+
+    // The child's actions (board_actions.cpp).
+    // One pass of a pointer event; true when it must be handled again from the start (a click
+    // beside an open menu closes it and may pick another piece).
+    bool PointerPass(int x, int y, const std::string& action);
+    // The messages a board answers besides the run messages and the menu choices; false for
+    // any other message. IsBoardMessage only tells whether it is one (content checks).
+    bool HandleBoardMessage(const std::string& message);
+    static bool IsBoardMessage(const std::string& message);
+    // A "selecteditem" menu choice.
+    void HandleMenuChoice(const std::string& message);
+    // Replaces every piece whose type contains `from` by a new `to` piece at its place.
+    void ReplacePieces(const std::string& from, const std::string& to, bool movable);
+    // The star/planet exchanges: `source` pieces (by original type) become `target` pieces.
+    void ExchangeByOriginalType(const std::string& source, const std::string& target, bool on);
+    // A new piece of `keyword` at (x, y) with a start record, turned on; null for an unknown one.
+    std::shared_ptr<GameObject> NewPieceAt(const std::string& keyword, int16_t x, int16_t y, bool movable);
+    // Sends the common part (the board's own children) a message.
+    void SendInner(const std::string& message);
 
     // Sends a message to the parent (after telling the runner's observer).
     void SendParent(const std::string& message);
@@ -339,9 +387,11 @@ class PuzzleObject : public ConcreteGameObject {
     bool m_bMenuAction = false;
     int16_t m_nPickupX = 0;
     int16_t m_nPickupY = 0;
-    // A screen capture for the screen saver; nothing starts one yet, so it is never set.
+    // A screen capture for the screen saver is running.
     bool m_bCapturing = false;
     bool m_bCowStorm = false;
+    // "flippuzzle" mirrors the fixed obstacles top to bottom; flipping again restores them.
+    bool m_bFlipped = false;
     bool m_bPlanetSparkles = false;
     bool m_bWormholeSparkles = false;
     bool m_bStarSparkles = false;

@@ -21,6 +21,22 @@ struct PuzzleServices {
     std::function<TextureRef()> PickRandomBackground;
     // A random quote state name for the guide after many resets.
     std::function<std::string()> PickRandomPersistenceQuote;
+    // The pie menu type of the board's question entry ("AddTo" + type names the guide's state);
+    // nothing without an entry.
+    std::function<std::optional<std::string>(const std::string& boardName)> QuestionMenuType;
+    // Appends the board's reward question to its pie menu's children file.
+    std::function<void(const std::string& boardName)> AddQuestionToPieMenu;
+    // Whether a solved board leads to a new level, and whether that level is the last.
+    std::function<bool(const std::string& boardName)> IsTransitionPuzzle;
+    std::function<bool(const std::string& boardName)> IsFinalTransitionPuzzle;
+    // The quote state the guide last spoke on entering a puzzle screen.
+    std::function<std::string()> LastQuoteState;
+
+    // The screen recorder of the screen saver: started when the child asks for a recorded run,
+    // stopped (and the screen saver built) when that run stops. Without them the run is
+    // played unrecorded.
+    std::function<void(PuzzleObject& board)> StartScreenCapture;
+    std::function<void(PuzzleObject& board)> StopScreenCapture;
 
     // Observers for the headless runner. AfterTick: after every simulation tick of any board
     // (also the hidden board's run-ahead). ParentMessage: every message a board sends to its
