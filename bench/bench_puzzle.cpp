@@ -204,7 +204,9 @@ struct Bench {
             RawBatch batch;
             SDL_Texture* native = SdlDrawDevice::NativeTexture(call.texture);
             batch.texture = native ? native : device->WhiteTexture();
-            batch.blend = call.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            batch.blend = call.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                          : call.blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                                            : SDL_BLENDMODE_BLEND;
             const auto& v = call.vertices;
             auto add = [&](float x, float y, uint32_t colour, float u, float tv) {
                 batch.vertices.push_back({{x, y}, Colour(colour), {u, tv}});

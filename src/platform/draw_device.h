@@ -18,8 +18,9 @@ struct ScreenVertex {
 };
 static_assert(sizeof(ScreenVertex) == 28, "ScreenVertex must stay 28 bytes");
 
-// Source alpha / inverse source alpha, or source alpha / one (particles).
-enum class BlendMode { Alpha, Additive };
+// Source alpha / inverse source alpha, source alpha / one (particles), or alpha blending
+// switched off (the source replaces what is there).
+enum class BlendMode { Alpha, Additive, Opaque };
 
 class Texture {
   public:

@@ -159,6 +159,8 @@ void PuzzleObject::DrawHoverCell(DrawDevice& device) {
     m_gridVertices[h + 1] = At(x1, y1, kHoverColour);
     m_gridVertices[h + 2] = At(x1 + w, y1 + ht, kHoverColour);
     m_gridVertices[h + 3] = At(x1 + w, y1, kHoverColour);
+    // Set here: the draw before may have been a pie menu's disc, which leaves blending off.
+    device.SetBlend(BlendMode::Alpha);
     device.SetTexture(nullptr);
     device.DrawTriangleStrip(&m_gridVertices[h], 4);
 }

@@ -1,6 +1,8 @@
 #include "puzzle/register_board.h"
 
 #include "engine/object_types.h"
+#include "puzzle/pie_menu.h"
+#include "puzzle/point_system.h"
 #include "puzzle/puzzle_object.h"
 
 namespace zg {
@@ -9,6 +11,8 @@ void RegisterPuzzleBoardTypes() {
     for (const char* keyword : {"puzzle", "puzzlehidden", "puzzleclassic"}) {
         RegisterObjectType(keyword, MakeObject<PuzzleObject>);
     }
+    RegisterObjectType("piemenu", MakeObject<PieMenuObject>);
+    RegisterObjectType("pointsystem", MakeObject<PointSystemObject>);
 }
 
 }  // namespace zg

@@ -1,4 +1,5 @@
-// Makes the type factory build puzzle boards for "puzzle", "puzzlehidden" and "puzzleclassic".
+// Makes the type factory build puzzle boards for "puzzle", "puzzlehidden" and "puzzleclassic",
+// pie menus for "piemenu" and point systems for "pointsystem".
 #pragma once
 
 namespace zg {

@@ -214,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"KeyedTexelAlpha", BlendMode::Alpha, 0xFF123456, true, 0x00000000, 0xFFFFFFFF, 0xFF123456},
         BlendCase{"KeyedTexelAdditive", BlendMode::Additive, 0xFF123456, true, 0x00000000, 0xFFFFFFFF,
                   0xFF123456},
+        // Blending off: the texel times the vertex colour replaces the background, whatever its alpha.
+        BlendCase{"OpaqueIgnoresAlpha", BlendMode::Opaque, 0xFF0000FF, true, 0x80FF0000, 0x40FFFFFF,
+                  0xFFFF0000},
         // Without a texture the vertex colour is drawn, blended the same ways.
         BlendCase{"UntexturedAlpha", BlendMode::Alpha, 0xFF0000FF, false, 0, 0x80FF0000, 0xFF800080},
         BlendCase{"UntexturedAdditive", BlendMode::Additive, 0xFF0000FF, false, 0, 0x80FF0000, 0xFF8000FF}),

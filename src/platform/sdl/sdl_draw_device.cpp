@@ -50,8 +50,16 @@ SDL_Vertex MakeVertex(float x, float y, SDL_Color colour, float u, float v) {
 }
 
 SDL_BlendMode ToSdlBlend(BlendMode mode) {
-    // BLEND is src-alpha / inverse src-alpha; ADD is src-alpha / one: the two states the game sets.
-    return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    // BLEND is src-alpha / inverse src-alpha; ADD is src-alpha / one; NONE is blending off.
+    switch (mode) {
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha:
+            break;
+    }
+    return SDL_BLENDMODE_BLEND;
 }
 
 void Report(std::string* error, const std::string& what) {

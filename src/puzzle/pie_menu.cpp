@@ -1,0 +1,128 @@
+// The pie menu: ring layout of the items, placement beside the owner, and the disc.
+#include "puzzle/pie_menu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/platform.h"
+#include "render/textures.h"
+
+namespace zg {
+
+namespace {
+
+// The game's own value of pi: the layouts were tuned with it.
+constexpr double kPi = 3.14;
+
+struct Ring {
+    int16_t radius;
+    int divisor;
+};
+
+// Which ring item `i` (from 1) of `n` goes on.
+Ring RingOf(int i, int n) {
+    if (n <= 6) return {75, n};
+    if (i <= 6) return {75, 6};
+    if (n <= 18 || i <= 18) return {130, n - 6};
+    return {185, n - 18};
+}
+
+int16_t DiscRadiusFor(int n) {
+    if (n <= 6) return PieMenuObject::kSmallDiscRadius;
+    if (n <= 18) return PieMenuObject::kMediumDiscRadius;
+    return PieMenuObject::kLargeDiscRadius;
+}
+
+// An owner at the far end of the 16-bit range must not throw the menu to the other side.
+int16_t Saturate16(int value) {
+    return static_cast<int16_t>(std::clamp(value, int{std::numeric_limits<int16_t>::min()},
+                                           int{std::numeric_limits<int16_t>::max()}));
+}
+
+struct Placement {
+    int menuX, menuY;  // relative to the owner
+    int discX, discY;  // the disc's centre on the screen
+};
+
+// Where the menu opens for an owner at (ox, oy) on the screen: away from the nearest edges.
+Placement PlaceBeside(int ox, int oy) {
+    if (ox < 0) {
+        const int ax = std::abs(ox);
+        const int ay = std::abs(oy);
+        return {ax + 225, ay + 180, ax + 120, ay + 130};
+    }
+    const int column = ox < 200 ? 0 : (ox <= 600 ? 1 : 2);
+    const int row = oy < 150 ? 0 : (oy <= 450 ? 1 : 2);
+    struct Entry {
+        int menuX, menuY, discDx, discDy;
+    };
+    static constexpr Entry kTable[3][3] = {
+        // left, middle, right
+        {{94, 90, 124, 114}, {14, 100, 34, 124}, {-94, 90, -76, 114}},     // top
+        {{104, -24, 134, 0}, {0, 0, 24, 24}, {-104, -24, -76, 0}},         // middle
+        {{94, -90, 124, -66}, {14, -55, 34, -34}, {-94, -90, -76, -66}}};  // bottom
+    const Entry& e = kTable[row][column];
+    return {e.menuX, e.menuY, ox + e.discDx, oy + e.discDy};
+}
+
+ScreenVertex DiscCorner(float x, float y, float u, float v) {
+    ScreenVertex vertex;
+    vertex.x = x;
+    vertex.y = y;
+    vertex.diffuse = PieMenuObject::kDiscColour;
+    vertex.u = u;
+    vertex.v = v;
+    return vertex;
+}
+
+}  // namespace
+
+void PieMenuObject::SetYpos(int16_t yval) {
+    GameObject::SetYpos(yval);
+    LayOutItems();
+}
+
+void PieMenuObject::LayOutItems() {
+    const auto items = m_children.Snapshot();
+    const int n = static_cast<int>(items.size());
+    m_nDiscRadius = DiscRadiusFor(n);
+    for (int i = 1; i <= n; ++i) {
+        const Ring ring = RingOf(i, n);
+        // The index runs on across the rings, so the outer rings start where the inner ended.
+        const double theta = static_cast<double>(i) / ring.divisor * 2.0 * kPi;
+        GameObject& item = *items[static_cast<size_t>(i - 1)];
+        item.SetXpos(static_cast<int16_t>(std::lrint(ring.radius * std::cos(theta))));
+        item.SetYpos(static_cast<int16_t>(std::lrint(ring.radius * std::sin(theta))));
+    }
+}
+
+void PieMenuObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY,
+                                   int16_t drawDirective) {
+    if (drawDirective == 1) {
+        const Placement place = PlaceBeside(offsetX, offsetY);
+        SetXpos(Saturate16(place.menuX));
+        SetYpos(Saturate16(place.menuY));
+        DrawDisc(place.discX, place.discY);
+    }
+    GameObject::RefreshDirectX(surface, offsetX, offsetY, drawDirective);
+}
+
+void PieMenuObject::DrawDisc(int centreX, int centreY) {
+    const auto ex = static_cast<float>(centreX);
+    const auto ey = static_cast<float>(centreY);
+    const auto r = static_cast<float>(m_nDiscRadius);
+    m_discVertices = {DiscCorner(ex - r, ey + r, 0, 1), DiscCorner(ex - r, ey - r, 0, 0),
+                      DiscCorner(ex + r, ey + r, 1, 1), DiscCorner(ex + r, ey - r, 1, 0)};
+    DrawDevice* device = Services().device;
+    if (device == nullptr) return;
+    // Inverse source alpha as the destination factor, whatever the previous draw left: after a
+    // particle effect the disc would otherwise add up to white.
+    device->SetBlend(BlendMode::Alpha);
+    device->SetTexture(GetParticleTexture(ParticleTexture::pieparticle).texture);
+    device->DrawTriangleStrip(m_discVertices.data(), static_cast<int>(m_discVertices.size()));
+    device->SetBlend(BlendMode::Opaque);
+}
+
+}  // namespace zg
