@@ -84,6 +84,11 @@ void PieMenuObject::SetYpos(int16_t yval) {
     LayOutItems();
 }
 
+void PieMenuObject::LoadChildrenObjects(const std::string& fileName, SurfaceHandle surface) {
+    GameObject::LoadChildrenObjects(fileName, surface);
+    LayOutItems();
+}
+
 void PieMenuObject::LayOutItems() {
     const auto items = m_children.Snapshot();
     const int n = static_cast<int>(items.size());

@@ -32,6 +32,10 @@ class PieMenuObject : public ConcreteGameObject {
     // 1-6), 2 (130, items 7-18) or 3 (185, the rest); d is n on a menu of up to 6 items, else
     // 6 on ring 1, n - 6 on ring 2 and n - 18 on ring 3. Coordinates round half to even.
     void SetYpos(int16_t yval) override;
+    // The common loading, then the items go on their rings at once: until the first draw
+    // places the menu they would all stand on the owner, and the click that opened the menu
+    // would choose every one of them.
+    void LoadChildrenObjects(const std::string& fileName, SurfaceHandle surface) override;
     // With directive 1: places the menu beside its owner, whose screen position is the offset,
     // on the side that keeps it on the screen, and draws the disc (the pie particle texture,
     // alpha blended, blending left off afterwards). Then, whatever the directive, the common

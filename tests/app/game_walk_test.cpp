@@ -146,6 +146,24 @@ TEST_F(GameWalkTest, EveryShellScreenLooksAsItShould) {
         // The first planet button leads to the first puzzle; its GO button starts the run, seen
         // here two seconds in, the comet on its way down.
         {"puzzle1", then(hall, {{"mm", 1, 265, 205}, {"mc", 1, 265, 205}, {"mm", 20, 400, 560}})},
+        // A click on a planet opens its pie menu (and chooses none of its items); the move item
+        // makes the planet follow the pointer, and a click drops it into the cell below.
+        {"puzzle1menu", then(hall, {{"mm", 1, 265, 205},
+                                    {"mc", 1, 265, 205},
+                                    {"mm", 20, 590, 205},
+                                    {"mc", 2, 590, 205},
+                                    {"mm", 10, 590, 210},
+                                    {"mm", 10, 591, 210}})},
+        {"puzzle1moved", then(hall, {{"mm", 1, 265, 205},
+                                     {"mc", 1, 265, 205},
+                                     {"mm", 20, 590, 205},
+                                     {"mc", 2, 590, 205},
+                                     {"mm", 10, 628, 268},
+                                     {"mc", 2, 628, 268},
+                                     {"mm", 5, 500, 300},
+                                     {"mm", 5, 420, 400},
+                                     {"mc", 3, 420, 400},
+                                     {"mm", 20, 430, 410}})},
         {"puzzle1run", then(hall, {{"mm", 1, 265, 205},
                                    {"mc", 1, 265, 205},
                                    {"mm", 20, 739, 245},
