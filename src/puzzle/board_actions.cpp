@@ -18,6 +18,7 @@
 #include "effects/board_effects.h"
 #include "engine/globals.h"
 #include "engine/strings.h"
+#include "puzzle/board_common.h"
 #include "puzzle/puzzle_file.h"
 #include "puzzle/puzzle_object.h"
 #include "puzzle/puzzle_services.h"
@@ -30,11 +31,6 @@ namespace {
 constexpr size_t kMostPieces = 26;
 // A piece following the pointer hangs by its centre (pieces are 48 pixels square).
 constexpr int kFollowOffset = 24;
-
-void Send(GameObject& target, const std::string& message) {
-    bool isValid = true;
-    target.HandleMessage(message, nullptr, false, isValid);
-}
 
 // Word n (1-based) of a message split at "_", empty words dropped; empty when out of range.
 std::string Word(const std::vector<std::string>& words, size_t n) {
@@ -51,15 +47,6 @@ int IntegerWord(const std::string& word) {
     return error == std::errc() && end == last ? value : 0;
 }
 
-int16_t Clamp16(long value) {
-    return static_cast<int16_t>(std::clamp<long>(value, INT16_MIN, INT16_MAX));
-}
-
-// The nearest integer, halves to the even neighbour.
-int16_t Nearest16(double value) {
-    return Clamp16(std::lrint(value));
-}
-
 bool TypeContains(const GameObject& piece, const char* text) {
     return IContains(piece.ObjectType(), text);
 }
@@ -67,6 +54,18 @@ bool TypeContains(const GameObject& piece, const char* text) {
 std::string OriginalType(const GameObject& piece) {
     const auto& record = piece.PuzzlePieceInfo();
     return record ? record->m_strOriginalType : std::string();
+}
+
+// Takes every piece `goes` picks off the list and turns it off (its start record stays).
+template <class Pred>
+void TakeOff(std::vector<std::shared_ptr<GameObject>>& pieces, Pred goes) {
+    std::vector<std::shared_ptr<GameObject>> gone;
+    std::erase_if(pieces, [&](const std::shared_ptr<GameObject>& piece) {
+        if (!goes(*piece)) return false;
+        gone.push_back(piece);
+        return true;
+    });
+    for (const auto& piece : gone) piece->TurnOff();
 }
 
 // The creature kinds a menu choice switches, besides "Tikitaki" (found anywhere in the message).
@@ -544,15 +543,7 @@ void PuzzleObject::ReplacePieces(const std::string& from, const std::string& to,
         if (!TypeContains(*piece, from.c_str())) continue;
         if (auto made = NewPieceAt(to, piece->xpos(), piece->ypos(), movable)) m_ptrPieces.push_back(made);
     }
-    for (size_t i = 0; i < m_ptrPieces.size();) {
-        if (TypeContains(*m_ptrPieces[i], from.c_str())) {
-            const std::shared_ptr<GameObject> gone = m_ptrPieces[i];
-            m_ptrPieces.erase(m_ptrPieces.begin() + static_cast<std::ptrdiff_t>(i));
-            gone->TurnOff();
-        } else {
-            ++i;
-        }
-    }
+    TakeOff(m_ptrPieces, [&from](const GameObject& piece) { return TypeContains(piece, from.c_str()); });
 }
 
 void PuzzleObject::ExchangeByOriginalType(const std::string& source, const std::string& target, bool on) {
@@ -573,24 +564,11 @@ void PuzzleObject::ExchangeByOriginalType(const std::string& source, const std::
         replacement->SetVisible(true);
         made.push_back(replacement);
     }
-    for (size_t i = 0; i < m_ptrPieces.size();) {
-        const GameObject& piece = *m_ptrPieces[i];
-        const bool goes = on ? TypeContains(piece, drop.c_str())
-                             : TypeContains(piece, drop.c_str()) && IEquals(OriginalType(piece), source);
-        if (goes) {
-            const std::shared_ptr<GameObject> gone = m_ptrPieces[i];
-            m_ptrPieces.erase(m_ptrPieces.begin() + static_cast<std::ptrdiff_t>(i));
-            gone->TurnOff();
-        } else {
-            ++i;
-        }
-    }
+    TakeOff(m_ptrPieces, [&](const GameObject& piece) {
+        return on ? TypeContains(piece, drop.c_str())
+                  : TypeContains(piece, drop.c_str()) && IEquals(OriginalType(piece), source);
+    });
     m_ptrPieces.insert(m_ptrPieces.end(), made.begin(), made.end());
-}
-
-void PuzzleObject::SendInner(const std::string& message) {
-    bool isValid = true;
-    GameObject::HandleMessage(message, nullptr, false, isValid);
 }
 
 }  // namespace zg

@@ -12,6 +12,7 @@
 
 #include "effects/particle_effect.h"
 #include "engine/strings.h"
+#include "puzzle/board_common.h"
 #include "puzzle/puzzle_object.h"
 #include "render/textures.h"
 
@@ -52,10 +53,6 @@ const PairRule* FindPairRule(const std::string& kind) {
         if (IEquals(rule.kind, kind)) return &rule;
     }
     return nullptr;
-}
-
-int16_t Nearest16(float value) {
-    return static_cast<int16_t>(std::clamp<int32_t>(NearestInt(value), INT16_MIN, INT16_MAX));
 }
 
 bool IsType(const GameObject& piece, const char* type) {
@@ -100,6 +97,21 @@ Segment WormholeLine(const GameObject& creature, int16_t x, int16_t y) {
     return {static_cast<float>(x - kWormholeLineBefore), static_cast<float>(y - kWormholeLineBefore),
             static_cast<float>(x + creature.width() + kWormholeLinePast),
             static_cast<float>(y + creature.height() + kWormholeLinePast)};
+}
+
+// A line from a's centre to b's.
+void LoadCentreLine(Shape& shape, const GameObject& a, const GameObject& b) {
+    const Point16 from = Centre(a);
+    const Point16 to = Centre(b);
+    shape.LoadLine(from.x, from.y, to.x, to.y, false, "standard");
+}
+
+// What every link between two pieces has: its mass, the line between their centres, and a
+// record that reports the first piece's position (the line stays where it is).
+void LayLink(PuzzlePieceMemento& record, const GameObject& a, const GameObject& b) {
+    record.m_nMass = kLinkMass;
+    LoadCentreLine(record.m_ptrShape, a, b);
+    record.UpdatePosition(a.xpos(), a.ypos());
 }
 
 int16_t MassOf(const GameObject& piece) {
@@ -180,13 +192,7 @@ std::shared_ptr<GameObject> PuzzleObject::MakeMidLink(const std::string& kind, c
     auto link = NewCreature(kind, Nearest16(a.xpos() + 0.5f * (b.xpos() - a.xpos())),
                             Nearest16(a.ypos() + 0.5f * (b.ypos() - a.ypos())));
     if (!link) return nullptr;
-    PuzzlePieceMemento& record = *link->PuzzlePieceInfo();
-    record.m_nMass = kLinkMass;
-    const Point16 from = Centre(a);
-    const Point16 to = Centre(b);
-    record.m_ptrShape.LoadLine(from.x, from.y, to.x, to.y, false, "standard");
-    // The record reports the first piece's position; the line stays where it is.
-    record.UpdatePosition(a.xpos(), a.ypos());
+    LayLink(*link->PuzzlePieceInfo(), a, b);
     return link;
 }
 
@@ -195,13 +201,9 @@ std::shared_ptr<GameObject> PuzzleObject::MakeMusicLink(const GameObject& a, con
                             Nearest16(a.ypos() + b.height() / 2.0f + 0.5f * (b.ypos() - a.ypos())));
     if (!link) return nullptr;
     PuzzlePieceMemento& record = *link->PuzzlePieceInfo();
-    record.m_nMass = kLinkMass;
-    const Point16 from = Centre(a);
-    const Point16 to = Centre(b);
-    record.m_ptrShape.LoadLine(from.x, from.y, to.x, to.y, false, "standard");
+    LayLink(record, a, b);
     record.SetParticleSize(kMusicParticleSize);
     record.SetParticleTexture(GetParticleTexture(ParticleTexture::musicparticle));
-    record.UpdatePosition(a.xpos(), a.ypos());
     return link;
 }
 
@@ -289,9 +291,7 @@ void PuzzleObject::LinkPairs(const std::string& kind, LinkMode mode) {
             // A bisector keeps its own shape when it is re-laid.
             PlaceBisector(*lastOfKind, *a, *b);
         } else if (const auto& record = lastOfKind->PuzzlePieceInfo()) {
-            const Point16 from = Centre(*a);
-            const Point16 to = Centre(*b);
-            record->m_ptrShape.LoadLine(from.x, from.y, to.x, to.y, false, "standard");
+            LoadCentreLine(record->m_ptrShape, *a, *b);
         }
     }
     for (const auto& link : made) AddCreature(link, true);

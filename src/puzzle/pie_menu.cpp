@@ -1,12 +1,11 @@
 // The pie menu: ring layout of the items, placement beside the owner, and the disc.
 #include "puzzle/pie_menu.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "platform/platform.h"
+#include "puzzle/board_common.h"
 #include "render/textures.h"
 
 namespace zg {
@@ -33,12 +32,6 @@ int16_t DiscRadiusFor(int n) {
     if (n <= 6) return PieMenuObject::kSmallDiscRadius;
     if (n <= 18) return PieMenuObject::kMediumDiscRadius;
     return PieMenuObject::kLargeDiscRadius;
-}
-
-// An owner at the far end of the 16-bit range must not throw the menu to the other side.
-int16_t Saturate16(int value) {
-    return static_cast<int16_t>(std::clamp(value, int{std::numeric_limits<int16_t>::min()},
-                                           int{std::numeric_limits<int16_t>::max()}));
 }
 
 struct Placement {
@@ -90,16 +83,18 @@ void PieMenuObject::LoadChildrenObjects(const std::string& fileName, SurfaceHand
 }
 
 void PieMenuObject::LayOutItems() {
-    const auto items = m_children.Snapshot();
-    const int n = static_cast<int>(items.size());
+    // Runs at every drawn frame: the items are walked in place (moving them leaves the list as
+    // it is).
+    const int n = static_cast<int>(m_children.Count());
     m_nDiscRadius = DiscRadiusFor(n);
-    for (int i = 1; i <= n; ++i) {
+    int i = 0;
+    for (const std::shared_ptr<GameObject>& item : m_children) {
+        ++i;
         const Ring ring = RingOf(i, n);
         // The index runs on across the rings, so the outer rings start where the inner ended.
         const double theta = static_cast<double>(i) / ring.divisor * 2.0 * kPi;
-        GameObject& item = *items[static_cast<size_t>(i - 1)];
-        item.SetXpos(static_cast<int16_t>(std::lrint(ring.radius * std::cos(theta))));
-        item.SetYpos(static_cast<int16_t>(std::lrint(ring.radius * std::sin(theta))));
+        item->SetXpos(static_cast<int16_t>(std::lrint(ring.radius * std::cos(theta))));
+        item->SetYpos(static_cast<int16_t>(std::lrint(ring.radius * std::sin(theta))));
     }
 }
 
@@ -107,8 +102,9 @@ void PieMenuObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t of
                                    int16_t drawDirective) {
     if (drawDirective == 1) {
         const Placement place = PlaceBeside(offsetX, offsetY);
-        SetXpos(Saturate16(place.menuX));
-        SetYpos(Saturate16(place.menuY));
+        // An owner at the far end of the 16-bit range must not throw the menu to the other side.
+        SetXpos(Clamp16(place.menuX));
+        SetYpos(Clamp16(place.menuY));
         DrawDisc(place.discX, place.discY);
     }
     GameObject::RefreshDirectX(surface, offsetX, offsetY, drawDirective);

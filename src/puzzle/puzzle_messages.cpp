@@ -8,19 +8,11 @@
 #include "engine/globals.h"
 #include "engine/strings.h"
 #include "platform/platform.h"
+#include "puzzle/board_common.h"
 #include "puzzle/puzzle_object.h"
 #include "puzzle/puzzle_services.h"
 
 namespace zg {
-
-namespace {
-
-void Send(GameObject& target, const std::string& message) {
-    bool isValid = true;
-    target.HandleMessage(message, nullptr, false, isValid);
-}
-
-}  // namespace
 
 PuzzleServices& BoardServices() {
     static PuzzleServices services;
@@ -139,8 +131,7 @@ void PuzzleObject::ResetPuzzle() {
         Send(*piece, "reset");
     }
     m_ptrHoverCell.reset();
-    bool isValid = true;
-    GameObject::HandleMessage("hidetype_piemenu", nullptr, false, isValid);
+    SendInner("hidetype_piemenu");
     if (const std::shared_ptr<GameObject> selected = m_ptrSelectedPiece) Send(*selected, "hidetype_piemenu");
     m_ptrSelectedPiece.reset();
     m_bDragging = false;
@@ -178,6 +169,11 @@ void PuzzleObject::SendParent(const std::string& message) {
 void PuzzleObject::SendSelf(const std::string& message) {
     bool isValid = true;
     HandleMessage(message, nullptr, false, isValid);
+}
+
+void PuzzleObject::SendInner(const std::string& message) {
+    bool isValid = true;
+    GameObject::HandleMessage(message, nullptr, false, isValid);
 }
 
 void PuzzleObject::InterpretInner(const std::string& line) {

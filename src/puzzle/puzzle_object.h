@@ -267,13 +267,13 @@ class PuzzleObject : public ConcreteGameObject {
     void ExchangeByOriginalType(const std::string& source, const std::string& target, bool on);
     // A new piece of `keyword` at (x, y) with a start record, turned on; null for an unknown one.
     std::shared_ptr<GameObject> NewPieceAt(const std::string& keyword, int16_t x, int16_t y, bool movable);
-    // Sends the common part (the board's own children) a message.
-    void SendInner(const std::string& message);
 
     // Sends a message to the parent (after telling the runner's observer).
     void SendParent(const std::string& message);
     // Sends a message to this board itself, through the concrete type.
     void SendSelf(const std::string& message);
+    // Sends the common part (the board's own children) a message.
+    void SendInner(const std::string& message);
     // A script line run on the common part ("runsound highlight2").
     void InterpretInner(const std::string& line);
     // Is the piece still on the board (a tick walks a snapshot)?

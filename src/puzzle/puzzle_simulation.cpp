@@ -4,10 +4,10 @@
 // them. The angles of Deflect are single precision: its velocity table comes out exactly
 // only that way.
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "engine/strings.h"
+#include "puzzle/board_common.h"
 #include "puzzle/hit_effects.h"
 #include "puzzle/puzzle_object.h"
 #include "puzzle/puzzle_services.h"
@@ -32,26 +32,11 @@ bool IsComet(const GameObject& piece) {
     return IEquals(piece.ObjectType(), "matter1");
 }
 
-int16_t Clamp16(long value) {
-    if (value > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
-    if (value < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
-    return static_cast<int16_t>(value);
-}
-
-int16_t Nearest16(double value) {
-    return Clamp16(std::lrint(value));
-}
-
 bool HasName(const std::vector<variable>& names, const std::string& name) {
     for (const variable& v : names) {
         if (IEquals(v.m_strName, name)) return true;
     }
     return false;
-}
-
-void Send(GameObject& target, const std::string& message) {
-    bool isValid = true;
-    target.HandleMessage(message, nullptr, false, isValid);
 }
 
 void MoveTo(GameObject& piece, long x, long y) {

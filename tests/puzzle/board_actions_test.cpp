@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "render/textures.h"
 
 namespace zg::test {
 namespace {
@@ -19,17 +18,8 @@ constexpr int CellY(int row) {
     return 85 + 48 * row;
 }
 
-class BoardActionsTest : public BoardTest {
+class BoardActionsTest : public ParticleBoardTest {
   protected:
-    void SetUp() override {
-        BoardTest::SetUp();
-        LoadParticleTextures();
-    }
-    void TearDown() override {
-        ReleaseParticleTextures();
-        BoardTest::TearDown();
-    }
-
     std::shared_ptr<TestBoard> Board(const std::vector<PiecePlacement>& pieces,
                                      const std::string& name = "puzzle3") {
         return Scene("puzzle", "unused", 4, 6, pieces, name);

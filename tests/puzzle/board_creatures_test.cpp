@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "render/textures.h"
 
 namespace zg::test {
 namespace {
@@ -16,17 +15,8 @@ struct Line {
     float x1, y1, x2, y2;
 };
 
-class BoardCreaturesTest : public BoardTest {
+class BoardCreaturesTest : public ParticleBoardTest {
   protected:
-    void SetUp() override {
-        BoardTest::SetUp();
-        LoadParticleTextures();
-    }
-    void TearDown() override {
-        ReleaseParticleTextures();
-        BoardTest::TearDown();
-    }
-
     std::shared_ptr<TestBoard> Board(const std::vector<PiecePlacement>& pieces) {
         return Scene("puzzle", "unused", 4, 6, pieces);
     }

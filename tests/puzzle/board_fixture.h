@@ -15,6 +15,7 @@
 #include "platform/random.h"
 #include "puzzle/puzzle_object.h"
 #include "puzzle/puzzle_services.h"
+#include "render/textures.h"
 #include "support/headless_services.h"
 
 namespace zg::test {
@@ -145,6 +146,19 @@ class BoardTest : public ::testing::Test, protected HeadlessServices {
 
     ParentRecorder parent;
     std::vector<std::shared_ptr<TestBoard>> boards;
+};
+
+// Boards whose creatures take the particle textures (glow and music notes).
+class ParticleBoardTest : public BoardTest {
+  protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        LoadParticleTextures();
+    }
+    void TearDown() override {
+        ReleaseParticleTextures();
+        BoardTest::TearDown();
+    }
 };
 
 }  // namespace zg::test
