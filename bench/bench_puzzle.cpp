@@ -3,7 +3,9 @@
 //   (the run-ahead happens at once when the board is turned on; target: at most 1%);
 // - the busiest board's frame (a classic board with 26 pieces, their rings and decorations,
 //   the background quad, the background fields and the grid) on the software renderer against
-//   the raw SDL_RenderGeometry submission of the same vertices (target: at most 1.25).
+//   the raw SDL_RenderGeometry submission of the same vertices (target: at most 1.25), and as
+//   a share of the 35 ms frame period (target: at most 15%), so that an old computer without a
+//   working graphics driver still draws every frame in time.
 //
 // Needs the built content: content/build BUILD BUILD/game (the game folder defaults to the
 // "game" folder beside this program; ZG_BENCH_GAME overrides it).
@@ -40,6 +42,7 @@ namespace fs = std::filesystem;
 using namespace zg;
 
 constexpr double kTickUs = 100000.0;
+constexpr double kFramePeriodUs = 35000.0;
 constexpr int kRunAheadTicks = 300;
 
 using zg::bench::GameFolder;
@@ -339,6 +342,10 @@ int main(int argc, char** argv) {
             "busiest board frame / raw SDL_RenderGeometry of the same vertices: %.3f (target: at most "
             "1.25)\n",
             frame / raw);
+    }
+    if (frame > 0) {
+        std::printf("busiest board frame / 35 ms frame period: %.1f%% (target: at most 15%%)\n",
+                    100.0 * frame / kFramePeriodUs);
     }
     return 0;
 }

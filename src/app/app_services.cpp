@@ -54,6 +54,8 @@ bool AppServices::CreateWindowAndDevice(const Options& options, std::string& err
         m_device = SdlDrawDevice::ForRenderer(m_sdlWindow->Renderer(), &error);
     }
     p.device = m_device.get();
+    // A still screen costs neither drawing nor showing: a frame equal to the last is skipped.
+    if (m_device) m_device->SetSkipUnchangedFrames(true);
     return m_device != nullptr;
 }
 

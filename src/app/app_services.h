@@ -33,6 +33,7 @@ class AppServices {
     bool headless() const { return m_headless; }
     VirtualClock* virtualClock() { return m_virtualClock.get(); }
     SdlWindow* sdlWindow() { return m_sdlWindow.get(); }
+    SdlDrawDevice* sdlDevice() { return m_device.get(); }
 
   private:
     bool m_headless = false;

@@ -166,6 +166,8 @@ bool Game::StartLayer() {
 void Game::PresentFrame() {
     ++m_framesDrawn;
     Services().device->Present();
+    if (m_options.fps && m_services.sdlDevice())
+        m_fps.FrameShown(*m_services.sdlDevice(), Services().clock->Now());
     if (m_options.frames && m_framesDrawn >= *m_options.frames) {
         m_loop.Quit();
         return;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "app/fps_meter.h"
 #include "app/main_loop.h"
 #include "app/options.h"
 #include "app/progress_window.h"
@@ -67,6 +68,7 @@ class Game final : public MessageReceiver {
     std::shared_ptr<GameObject> m_preview;
     uint32_t m_previewTimer = 0;
     IntelliTesterObj m_previewTester;
+    FpsMeter m_fps;  // with --fps
     int m_framesDrawn = 0;
     bool m_shutDown = false;
     int m_exitCode = 0;

@@ -40,6 +40,8 @@ std::string UsageText() {
            "                     display and print every comet's position after each tick,\n"
            "                     every message a board sends up, and when each run ends\n"
            "  --ticks N          the most ticks --simulate runs (default 2000)\n"
+           "  --fps              for developers: print once a second the frames drawn and\n"
+           "                     shown, the time between frames and the time spent drawing\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -66,6 +68,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.windowed = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--fps") {
+            o.fps = true;
         } else if (arg == "--verify") {
             o.verify = true;
         } else if (arg == "--record") {

@@ -19,6 +19,7 @@ struct Options {
     bool verify = false;           // --verify: check the content of the game folder and exit
     std::string simulate;          // --simulate SCREEN: run the puzzle boards of one screen headless
     int ticks = 2000;              // --ticks N: the most board ticks --simulate runs
+    bool fps = false;              // --fps: a line a second on standard error with frame and draw times
     bool help = false;
     bool version = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_draw_device.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,23 +11,33 @@ namespace zg {
 // not free itself again.
 struct SdlDrawDevice::Life {
     SDL_Renderer* renderer = nullptr;
+    ScaledTextures* scaled = nullptr;
 };
+
+namespace {
+// Ids of textures: never reused, so that equal ids in two frames mean equal pixels.
+std::atomic<uint64_t> g_nextTextureId{1};
+}  // namespace
 
 class SdlDrawDevice::SdlTexture final : public Texture {
   public:
     SdlTexture(std::shared_ptr<Life> life, SDL_Texture* texture, int w, int h)
-        : m_life(std::move(life)), m_texture(texture), m_w(w), m_h(h) {}
+        : m_life(std::move(life)), m_texture(texture), m_id(g_nextTextureId++), m_w(w), m_h(h) {}
     ~SdlTexture() override {
-        if (m_life->renderer) SDL_DestroyTexture(m_texture);
+        if (!m_life->renderer) return;
+        if (m_life->scaled) m_life->scaled->Forget(m_id);
+        SDL_DestroyTexture(m_texture);
     }
     int Width() const override { return m_w; }
     int Height() const override { return m_h; }
     const Life* Owner() const { return m_life.get(); }
     SDL_Texture* Handle() const { return m_texture; }
+    uint64_t Id() const { return m_id; }
 
   private:
     std::shared_ptr<Life> m_life;
     SDL_Texture* m_texture;
+    uint64_t m_id;
     int m_w, m_h;
 };
 
@@ -60,6 +71,20 @@ SDL_BlendMode ToSdlBlend(BlendMode mode) {
             break;
     }
     return SDL_BLENDMODE_BLEND;
+}
+
+// SDL_HasIntersectionF, for a copy's destination against the 800 x 600 target.
+bool OnTarget(float x, float y, float w, float h) {
+    if (!(w > 0.0f) || !(h > 0.0f)) return false;
+    float lo = std::max(x, 0.0f), hi = std::min(x + w, static_cast<float>(kBackBufferWidth));
+    if (hi <= lo) return false;
+    lo = std::max(y, 0.0f);
+    hi = std::min(y + h, static_cast<float>(kBackBufferHeight));
+    return hi > lo;
+}
+
+double Seconds(uint64_t from, uint64_t to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void Report(std::string* error, const std::string& what) {
@@ -100,9 +125,9 @@ std::unique_ptr<SdlDrawDevice> SdlDrawDevice::ForRenderer(SDL_Renderer* renderer
         return nullptr;
     }
     std::unique_ptr<SdlDrawDevice> device(new SdlDrawDevice());
-    device->m_life = std::make_shared<Life>(Life{renderer});
     device->m_frame = frame;
-    if (!device->MakeWhite(error)) return nullptr;
+    if (!device->Init(renderer, error)) return nullptr;
+    SDL_AddEventWatch(&SdlDrawDevice::WatchEvents, device.get());
     return device;
 }
 
@@ -120,11 +145,39 @@ std::unique_ptr<SdlDrawDevice> SdlDrawDevice::CreateSoftware(std::string* error)
         return nullptr;
     }
     std::unique_ptr<SdlDrawDevice> device(new SdlDrawDevice());
-    device->m_life = std::make_shared<Life>(Life{renderer});
     device->m_surface = surface;
     device->m_ownsRenderer = true;
-    if (!device->MakeWhite(error)) return nullptr;
+    if (!device->Init(renderer, error)) return nullptr;
     return device;
+}
+
+bool SdlDrawDevice::Init(SDL_Renderer* renderer, std::string* error) {
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    m_scaled = std::make_unique<ScaledTextures>(renderer);
+    m_life = std::make_shared<Life>(Life{renderer, m_scaled.get()});
+    return MakeWhite(error);
+}
+
+int SdlDrawDevice::WatchEvents(void* device, SDL_Event* event) {
+    auto* self = static_cast<SdlDrawDevice*>(device);
+    if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+        self->m_exposed = true;
+    } else if (event->type == SDL_WINDOWEVENT) {
+        switch (event->window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                self->m_exposed = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return 0;
 }
 
 bool SdlDrawDevice::MakeWhite(std::string* error) {
@@ -140,10 +193,15 @@ bool SdlDrawDevice::MakeWhite(std::string* error) {
 }
 
 SdlDrawDevice::~SdlDrawDevice() {
+    if (m_frame) SDL_DelEventWatch(&SdlDrawDevice::WatchEvents, this);
     m_bound.reset();
+    m_pending.Reset();
+    m_shown.Reset();
     SDL_Renderer* renderer = m_life->renderer;
+    m_scaled->Clear();
     // From here on, surviving textures leave their SDL texture to the renderer.
     m_life->renderer = nullptr;
+    m_life->scaled = nullptr;
     if (m_white) SDL_DestroyTexture(m_white);
     if (m_frame) {
         SDL_SetRenderTarget(renderer, nullptr);
@@ -203,18 +261,67 @@ void SdlDrawDevice::SetTexture(std::shared_ptr<Texture> texture) {
     const auto* own = dynamic_cast<const SdlTexture*>(texture.get());
     if (own && own->Owner() == m_life.get()) {
         m_boundSdl = own->Handle();
+        m_boundId = own->Id();
         m_bound = std::move(texture);
     } else {
         m_boundSdl = m_white;
+        m_boundId = 0;
         m_bound.reset();
     }
 }
 
+void SdlDrawDevice::SetSkipUnchangedFrames(bool on) {
+    m_skipUnchanged = on;
+}
+
 void SdlDrawDevice::Clear(uint32_t argb) {
+    if (m_pending.Empty()) m_frameStart = SDL_GetPerformanceCounter();
+    m_pending.AddClear(argb);
+}
+
+void SdlDrawDevice::Flush() {
+    if (m_pending.Empty()) return;
+    const bool whole = m_pending.StartsWithClear();
+    if (m_skipUnchanged && whole && m_shownValid && m_pending.SameAs(m_shown)) {
+        ++m_stats.framesSkipped;
+        m_pending.Reset();
+        return;
+    }
+    const uint64_t start = SDL_GetPerformanceCounter();
+    BeginScene();
+    Replay(m_pending);
+    SDL_RenderFlush(m_life->renderer);
+    m_stats.rasterSeconds += Seconds(start, SDL_GetPerformanceCounter());
+    ++m_stats.framesDrawn;
+    m_drawnSincePresent = true;
+    // A list that does not start by clearing drew over what was there: it alone does not say
+    // what the target holds.
+    m_shownValid = whole;
+    std::swap(m_pending, m_shown);
+    m_pending.Reset();
+}
+
+void SdlDrawDevice::Replay(const FrameCommands& frame) {
     SDL_Renderer* renderer = m_life->renderer;
-    const SDL_Color c = ToSdlColour(argb);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer);
+    for (const FrameCommands::Command& c : frame.Commands()) {
+        switch (c.op) {
+            case FrameCommands::Op::Clear: {
+                const SDL_Color colour = ToSdlColour(c.colour);
+                SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+                SDL_RenderClear(renderer);
+                break;
+            }
+            case FrameCommands::Op::Strip:
+                StripNow(frame.Vertices(c), c.count, c.texture, c.textureId, c.blend);
+                break;
+            case FrameCommands::Op::Points:
+                PointsNow(frame.Vertices(c), c.count, c.pointSize, c.texture, c.textureId, c.blend);
+                break;
+            case FrameCommands::Op::Lines:
+                LinesNow(frame.Vertices(c), c.count, c.texture, c.blend);
+                break;
+        }
+    }
 }
 
 void SdlDrawDevice::BeginScene() {
@@ -224,31 +331,129 @@ void SdlDrawDevice::BeginScene() {
 }
 
 void SdlDrawDevice::EndScene() {
-    SDL_RenderFlush(m_life->renderer);
+    Flush();
 }
 
 void SdlDrawDevice::Present() {
+    Flush();
+    ++m_stats.presents;
     // The software device's surface is the frame itself; nothing to show.
-    if (!m_frame) return;
-    SDL_Renderer* renderer = m_life->renderer;
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);  // the bars beside a scaled frame
-    SDL_RenderCopy(renderer, m_frame, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
-    SDL_SetRenderTarget(renderer, m_frame);
+    if (m_frame && (m_drawnSincePresent || !m_skipUnchanged || m_exposed.exchange(false))) {
+        const uint64_t start = SDL_GetPerformanceCounter();
+        SDL_Renderer* renderer = m_life->renderer;
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);  // the bars beside a scaled frame
+        SDL_RenderCopy(renderer, m_frame, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        SDL_SetRenderTarget(renderer, m_frame);
+        m_stats.rasterSeconds += Seconds(start, SDL_GetPerformanceCounter());
+    }
+    m_drawnSincePresent = false;
+    if (m_frameStart != 0) m_stats.drawSeconds += Seconds(m_frameStart, SDL_GetPerformanceCounter());
+    m_frameStart = 0;
 }
 
-void SdlDrawDevice::Submit() {
+void SdlDrawDevice::Submit(SDL_Texture* texture, BlendMode blend) {
     if (m_vertices.empty() || m_indices.empty()) return;
     // Set at draw time: one texture may be drawn in both modes.
-    SDL_SetTextureBlendMode(m_boundSdl, ToSdlBlend(m_blend));
-    SDL_RenderGeometry(m_life->renderer, m_boundSdl, m_vertices.data(), static_cast<int>(m_vertices.size()),
+    SDL_SetTextureBlendMode(texture, ToSdlBlend(blend));
+    SDL_RenderGeometry(m_life->renderer, texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
                        m_indices.data(), static_cast<int>(m_indices.size()));
 }
 
 void SdlDrawDevice::DrawTriangleStrip(const ScreenVertex* v, int count) {
     if (!v || count < 3) return;
+    if (m_pending.Empty()) m_frameStart = SDL_GetPerformanceCounter();
+    m_pending.AddDraw(FrameCommands::Op::Strip, m_blend, m_bound, m_boundId, m_boundSdl, v, count);
+}
+
+void SdlDrawDevice::DrawPointList(const ScreenVertex* v, int count, float pointSize) {
+    if (!v || count <= 0 || !(pointSize > 0.0f) || !std::isfinite(pointSize)) return;
+    if (m_pending.Empty()) m_frameStart = SDL_GetPerformanceCounter();
+    m_pending.AddDraw(FrameCommands::Op::Points, m_blend, m_bound, m_boundId, m_boundSdl, v, count,
+                      pointSize);
+}
+
+void SdlDrawDevice::DrawLineList(const ScreenVertex* v, int count) {
+    if (!v || count < 2) return;
+    if (m_pending.Empty()) m_frameStart = SDL_GetPerformanceCounter();
+    m_pending.AddDraw(FrameCommands::Op::Lines, m_blend, m_bound, m_boundId, m_boundSdl, v, count);
+}
+
+void SdlDrawDevice::Copy(SDL_Texture* texture, uint64_t textureId, const SDL_Rect& from, const SDL_Rect& to,
+                         SDL_Color colour, BlendMode blend) {
+    SDL_Texture* source = texture;
+    const SDL_Rect* part = &from;
+    if (from.w != to.w || from.h != to.h) {
+        // Stretched once per size, as the renderer would stretch it for this copy.
+        if (SDL_Texture* scaled = m_scaled->Get(texture, textureId, from, to.w, to.h)) {
+            source = scaled;
+            part = nullptr;
+        }
+    }
+    SDL_SetTextureBlendMode(source, ToSdlBlend(blend));
+    SDL_SetTextureColorMod(source, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(source, colour.a);
+    SDL_RenderCopy(m_life->renderer, source, part, &to);
+}
+
+bool SdlDrawDevice::StripAsCopy(const ScreenVertex* v, int count, SDL_Texture* texture, uint64_t textureId,
+                                BlendMode blend) {
+    if (count != 4) return false;
+    // Corners: the strip's two triangles must cover the rectangle of their bounding box, each
+    // corner once, in one colour.
+    const float left = std::min({v[0].x, v[1].x, v[2].x, v[3].x});
+    const float right = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    const float top = std::min({v[0].y, v[1].y, v[2].y, v[3].y});
+    const float bottom = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    int seen = 0;
+    const ScreenVertex* topLeft = nullptr;
+    const ScreenVertex* bottomRight = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const bool l = v[i].x == left, r = v[i].x == right, t = v[i].y == top, b = v[i].y == bottom;
+        if (!(l || r) || !(t || b) || v[i].diffuse != v[0].diffuse) return false;
+        const int corner = (r ? 1 : 0) + (b ? 2 : 0);
+        seen |= 1 << corner;
+        if (corner == 0) topLeft = &v[i];
+        if (corner == 3) bottomRight = &v[i];
+    }
+    if (seen != 0xF || left == right || top == bottom) return false;
+    // The texture must run along the axes: each corner takes u from its side and v from its
+    // edge.
+    for (int i = 0; i < 4; ++i) {
+        const float u = v[i].x == left ? topLeft->u : bottomRight->u;
+        const float tv = v[i].y == top ? topLeft->v : bottomRight->v;
+        if (v[i].u != u || v[i].v != tv) return false;
+    }
+    // The source and destination rectangles exactly as the renderer derives them for such a
+    // quad: texels truncated from u * width, the destination from the corners.
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    SDL_Rect from;
+    from.x = static_cast<int>(topLeft->u * static_cast<float>(texW));
+    from.y = static_cast<int>(topLeft->v * static_cast<float>(texH));
+    from.w = static_cast<int>(bottomRight->u * static_cast<float>(texW) - static_cast<float>(from.x));
+    from.h = static_cast<int>(bottomRight->v * static_cast<float>(texH) - static_cast<float>(from.y));
+    if (from.w <= 0 || from.h <= 0) return false;  // flipped or empty: the general path
+    const SDL_Rect whole{0, 0, texW, texH};
+    if (!SDL_IntersectRect(&from, &whole, &from)) return true;
+    const float w = right - left, h = bottom - top;
+    if (!OnTarget(left, top, w, h)) return true;
+    const SDL_Rect to{static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
+                      static_cast<int>(h)};
+    if (to.w > 0 && to.h > 0) Copy(texture, textureId, from, to, ToSdlColour(v[0].diffuse), blend);
+    return true;
+}
+
+void SdlDrawDevice::StripNow(const ScreenVertex* v, int count, SDL_Texture* texture, uint64_t textureId,
+                             BlendMode blend) {
+    if (m_software && texture != m_white) {
+        for (int i = 0; i < count; ++i) {
+            if (!Usable(v[i].x, v[i].y)) return;
+        }
+        if (StripAsCopy(v, count, texture, textureId, blend)) return;
+    }
     m_vertices.clear();
     m_indices.clear();
     for (int i = 0; i < count; ++i) {
@@ -259,14 +464,32 @@ void SdlDrawDevice::DrawTriangleStrip(const ScreenVertex* v, int count) {
     for (int i = 0; i + 2 < count; ++i) {
         m_indices.insert(m_indices.end(), {i, i + 1, i + 2});
     }
-    Submit();
+    Submit(texture, blend);
 }
 
-void SdlDrawDevice::DrawPointList(const ScreenVertex* v, int count, float pointSize) {
-    if (!v || count <= 0 || !(pointSize > 0.0f) || !std::isfinite(pointSize)) return;
+void SdlDrawDevice::PointsNow(const ScreenVertex* v, int count, float pointSize, SDL_Texture* texture,
+                              uint64_t textureId, BlendMode blend) {
+    const float half = pointSize / 2.0f;
+    if (m_software) {
+        // Each point is an upright square of the whole texture in one colour: a copy, with the
+        // rectangles the renderer would derive from the square's corners.
+        int texW = 0, texH = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+        const SDL_Rect from{0, 0, texW, texH};
+        for (int i = 0; i < count; ++i) {
+            const float x = v[i].x, y = v[i].y;
+            if (!Usable(x, y)) continue;
+            const float left = x - half, top = y - half;
+            const float w = (x + half) - left, h = (y + half) - top;
+            if (!OnTarget(left, top, w, h)) continue;
+            const SDL_Rect to{static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
+                              static_cast<int>(h)};
+            if (to.w > 0 && to.h > 0) Copy(texture, textureId, from, to, ToSdlColour(v[i].diffuse), blend);
+        }
+        return;
+    }
     m_vertices.clear();
     m_indices.clear();
-    const float half = pointSize / 2.0f;
     for (int i = 0; i < count; ++i) {
         const float x = v[i].x, y = v[i].y;
         if (!Usable(x, y)) continue;
@@ -283,11 +506,10 @@ void SdlDrawDevice::DrawPointList(const ScreenVertex* v, int count, float pointS
         // renderer copies such a pair as one rectangle, more than twice as fast as triangles.
         m_indices.insert(m_indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
     }
-    Submit();
+    Submit(texture, blend);
 }
 
-void SdlDrawDevice::DrawLineList(const ScreenVertex* v, int count) {
-    if (!v || count < 2) return;
+void SdlDrawDevice::LinesNow(const ScreenVertex* v, int count, SDL_Texture* texture, BlendMode blend) {
     m_vertices.clear();
     m_indices.clear();
     for (int i = 0; i + 1 < count; i += 2) {
@@ -309,10 +531,11 @@ void SdlDrawDevice::DrawLineList(const ScreenVertex* v, int count) {
         m_vertices.push_back(MakeVertex(bx - nx, by - ny, c, b.u, b.v));
         m_indices.insert(m_indices.end(), {base, base + 1, base + 3, base, base + 3, base + 2});
     }
-    Submit();
+    Submit(texture, blend);
 }
 
 Picture SdlDrawDevice::ReadPixels() {
+    Flush();
     Picture picture;
     picture.pixels.resize(static_cast<size_t>(kBackBufferWidth) * kBackBufferHeight);
     SDL_Renderer* renderer = m_life->renderer;

@@ -1,6 +1,17 @@
 // The sprite device on an SDL_Renderer: textured triangles through SDL_RenderGeometry, point
 // sprites and lines expanded to quads, the two blend modes of the game.
 //
+// A frame's calls are kept (FrameCommands) and drawn when the frame ends: at EndScene, Present or
+// ReadPixels. With SetSkipUnchangedFrames, a frame equal to the one on the target is neither
+// drawn nor shown again.
+//
+// On SDL's software renderer, upright rectangles (sprites, point sprites) whose four corners
+// share one colour are copied with SDL_RenderCopy, whose blitters for blending and colour
+// modulation are specialised; a scaled copy blits a copy of the texture stretched once to that
+// size (ScaledTextures). The pixels are those SDL_RenderGeometry gives for the same quads, which
+// the software renderer also turns into copies, stretching them anew every time. Anything else
+// (rotated layers, discs, lines) goes through SDL_RenderGeometry.
+//
 // Coordinates: the original device puts pixel centres on whole numbers, SDL on halves. Sprites,
 // layers and point sprites have their edges on whole numbers, which cover the same pixels under
 // both rules, so their vertices pass unchanged. A line through whole-number coordinates lights
@@ -9,11 +20,14 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/draw_device.h"
+#include "platform/sdl/frame_commands.h"
+#include "platform/sdl/scaled_textures.h"
 
 namespace zg {
 
@@ -58,6 +72,24 @@ class SdlDrawDevice final : public DrawDevice {
     // (the frame is kept until the next Clear or draw). Empty when the renderer cannot read.
     Picture ReadPixels() override;
 
+    // Off by default. When on, a frame that starts with Clear and asks for exactly what the frame
+    // on the target asked for (same calls, vertices, blend modes and textures) is not drawn, and
+    // Present shows nothing new (the window keeps the picture; it is shown again when the window
+    // is exposed or resized). Drawing on Renderer() directly is then not allowed.
+    void SetSkipUnchangedFrames(bool on);
+
+    // Counters since the device was made, for a frame-rate display.
+    struct FrameStats {
+        uint64_t presents = 0;       // Present calls
+        uint64_t framesDrawn = 0;    // frames whose calls were drawn
+        uint64_t framesSkipped = 0;  // frames equal to the one on the target
+        double drawSeconds = 0;      // from each frame's Clear to the end of its Present
+        double rasterSeconds = 0;    // drawing the kept calls and showing the frame
+    };
+    const FrameStats& Stats() const { return m_stats; }
+    // True when the renderer is SDL's software renderer.
+    bool IsSoftware() const { return m_software; }
+
     SDL_Renderer* Renderer() const;
     // For benchmarks that submit the same geometry raw: the SDL texture behind a texture of
     // this kind (null for any other), and the white texture that stands in for none.
@@ -69,18 +101,39 @@ class SdlDrawDevice final : public DrawDevice {
     class SdlTexture;
 
     SdlDrawDevice() = default;
+    bool Init(SDL_Renderer* renderer, std::string* error);
     bool MakeWhite(std::string* error);
-    // Submits m_vertices / m_indices with the bound texture and the current blend mode.
-    void Submit();
+    static int WatchEvents(void* device, SDL_Event* event);
+
+    // Draws the kept calls of the frame (or skips them, see SetSkipUnchangedFrames).
+    void Flush();
+    void Replay(const FrameCommands& frame);
+    void StripNow(const ScreenVertex* v, int count, SDL_Texture* texture, uint64_t textureId,
+                  BlendMode blend);
+    void PointsNow(const ScreenVertex* v, int count, float pointSize, SDL_Texture* texture,
+                   uint64_t textureId, BlendMode blend);
+    void LinesNow(const ScreenVertex* v, int count, SDL_Texture* texture, BlendMode blend);
+    // Software renderer: the strip as one copy when it is an upright, evenly coloured rectangle.
+    // False when it is not (nothing drawn).
+    bool StripAsCopy(const ScreenVertex* v, int count, SDL_Texture* texture, uint64_t textureId,
+                     BlendMode blend);
+    // Copies `from` of the texture onto `to`, coloured, stretched through ScaledTextures.
+    void Copy(SDL_Texture* texture, uint64_t textureId, const SDL_Rect& from, const SDL_Rect& to,
+              SDL_Color colour, BlendMode blend);
+    // Submits m_vertices / m_indices with the texture and blend mode.
+    void Submit(SDL_Texture* texture, BlendMode blend);
 
     std::shared_ptr<Life> m_life;
     SDL_Surface* m_surface = nullptr;  // own back buffer (software device)
     SDL_Texture* m_frame = nullptr;    // 800 x 600 render target (window device)
     bool m_ownsRenderer = false;
 
+    bool m_software = false;
+
     BlendMode m_blend = BlendMode::Alpha;
     std::shared_ptr<Texture> m_bound;
     SDL_Texture* m_boundSdl = nullptr;
+    uint64_t m_boundId = 0;
     // Stands in for "no texture": vertex colour times white. SDL's software renderer fills
     // untextured upright quads as rectangles and blends those with BLEND whatever the draw
     // mode, which would lose additive drawing; textured quads keep their mode.
@@ -90,6 +143,16 @@ class SdlDrawDevice final : public DrawDevice {
     std::vector<SDL_Vertex> m_vertices;
     std::vector<uint32_t> m_keyBuffer;
     std::vector<int> m_indices;
+
+    FrameCommands m_pending;  // the frame being asked for
+    FrameCommands m_shown;    // what the target holds, when m_shownValid
+    bool m_shownValid = false;
+    bool m_skipUnchanged = false;
+    bool m_drawnSincePresent = true;
+    std::atomic<bool> m_exposed{true};  // set by the event watch: the window must be shown again
+    std::unique_ptr<ScaledTextures> m_scaled;
+    uint64_t m_frameStart = 0;  // performance counter at the frame's first call
+    FrameStats m_stats;
 };
 
 }  // namespace zg
