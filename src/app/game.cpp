@@ -126,6 +126,8 @@ bool Game::CreateDevice() {
         Services().dialogs->MessageBox("No hardware support found. Switching to reference rasterizer.",
                                        kGameTitle, BoxIcon::Information);
     }
+    if (m_options.fps && m_services.sdlDevice())
+        std::fprintf(stderr, "renderer: %s\n", m_services.sdlDevice()->RendererName().c_str());
     LoadParticleTextures();
     return true;
 }

@@ -14,7 +14,7 @@ ParseResult Parse(std::vector<const char*> args) {
 
 TEST(Options, ReadsEveryOption) {
     const auto r = Parse({"--data", "/g", "--windowed", "--headless", "--frames", "60", "--screenshot",
-                          "o.png", "--seed", "42", "--view", "Info\\x.txt"});
+                          "o.png", "--seed", "42", "--view", "Info\\x.txt", "--fps"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.dataDir, "/g");
     EXPECT_TRUE(r.options.windowed);
@@ -23,6 +23,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(r.options.screenshot, "o.png");
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_EQ(r.options.viewHeader, "Info\\x.txt");
+    EXPECT_TRUE(r.options.fps);
+    EXPECT_FALSE(Parse({}).options.fps);
 }
 
 TEST(Options, RefusesWhatItCannotUse) {
@@ -44,7 +46,7 @@ TEST(Options, RefusesWhatItCannotUse) {
 TEST(Options, UsageListsEveryOption) {
     const std::string usage = UsageText();
     for (const char* o : {"--data", "--windowed", "--headless", "--frames", "--screenshot", "--seed",
-                          "--view", "--help", "--version"}) {
+                          "--view", "--fps", "--help", "--version"}) {
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     }
 }

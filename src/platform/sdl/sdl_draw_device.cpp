@@ -216,6 +216,11 @@ SDL_Texture* SdlDrawDevice::NativeTexture(const Texture* texture) {
     return own ? own->Handle() : nullptr;
 }
 
+std::string SdlDrawDevice::RendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(m_life->renderer, &info) == 0 && info.name ? info.name : "";
+}
+
 SDL_Renderer* SdlDrawDevice::Renderer() const {
     return m_life->renderer;
 }

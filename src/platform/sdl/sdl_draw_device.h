@@ -89,6 +89,8 @@ class SdlDrawDevice final : public DrawDevice {
     const FrameStats& Stats() const { return m_stats; }
     // True when the renderer is SDL's software renderer.
     bool IsSoftware() const { return m_software; }
+    // The renderer's name as SDL gives it ("software", "opengl", ...).
+    std::string RendererName() const;
 
     SDL_Renderer* Renderer() const;
     // For benchmarks that submit the same geometry raw: the SDL texture behind a texture of
