@@ -5,7 +5,9 @@
 //   the background quad, the background fields and the grid) on the software renderer against
 //   the raw SDL_RenderGeometry submission of the same vertices (target: at most 1.25), and as
 //   a share of the 35 ms frame period (target: at most 15%), so that an old computer without a
-//   working graphics driver still draws every frame in time.
+//   working graphics driver still draws every frame in time. The share is of processor time:
+//   the drawing is single-threaded, and processor time does not grow when other programs
+//   share the machine.
 //
 // Needs the built content: content/build BUILD BUILD/game (the game folder defaults to the
 // "game" folder beside this program; ZG_BENCH_GAME overrides it).
@@ -343,9 +345,9 @@ int main(int argc, char** argv) {
             "1.25)\n",
             frame / raw);
     }
-    if (frame > 0) {
+    if (const double cpu = reporter.cpuMedians["BoardFrame"]; cpu > 0) {
         std::printf("busiest board frame / 35 ms frame period: %.1f%% (target: at most 15%%)\n",
-                    100.0 * frame / kFramePeriodUs);
+                    100.0 * cpu / kFramePeriodUs);
     }
     return 0;
 }

@@ -15,12 +15,16 @@ class MedianReporter : public benchmark::ConsoleReporter {
         for (const auto& r : runs) {
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
                 medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                cpuMedians[r.run_name.function_name] = r.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     // Median real time per iteration, in the benchmark's unit, by function name.
     std::map<std::string, double> medians;
+    // Median processor time of this process per iteration: the work itself, unlike the real
+    // time, which grows when other programs take the processor.
+    std::map<std::string, double> cpuMedians;
 };
 
 }  // namespace zg::bench
