@@ -162,6 +162,9 @@ bool SdlDrawDevice::Init(SDL_Renderer* renderer, std::string* error) {
 int SdlDrawDevice::WatchEvents(void* device, SDL_Event* event) {
     auto* self = static_cast<SdlDrawDevice*>(device);
     if (event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET) {
+        // The frame texture lost its pixels: the next frame is drawn whatever it asks for. SDL
+        // sends these from the rendering thread, which is the one that draws.
+        self->m_shownValid = false;
         self->m_exposed = true;
     } else if (event->type == SDL_WINDOWEVENT) {
         switch (event->window.event) {
