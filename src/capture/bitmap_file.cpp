@@ -59,7 +59,7 @@ bool SaveBitmap(const Picture& picture, const std::filesystem::path& file) {
     Put32(out, kInfoHeaderSize);
     Put32(out, static_cast<uint32_t>(picture.width));
     Put32(out, static_cast<uint32_t>(picture.height));  // positive: rows bottom-up
-    Put16(out, 1);                                       // planes
+    Put16(out, 1);                                      // planes
     Put16(out, 24);
     Put32(out, 0);  // BI_RGB
     Put32(out, static_cast<uint32_t>(imageBytes));
@@ -84,7 +84,8 @@ std::optional<Picture> LoadBitmap(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M') return std::nullopt;
+    if (data.size() < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M')
+        return std::nullopt;
     const uint32_t offset = Get32(data, 10);
     const uint32_t infoSize = Get32(data, 14);
     const auto width = static_cast<int32_t>(Get32(data, 18));

@@ -63,14 +63,17 @@ fs::path DesktopFolder() {
     return home / "Desktop";
 }
 
-fs::path NextLauncherPath(const fs::path& folder) {
-    auto name = [&](int k) { return folder / ("ThoughtExperiment" + std::to_string(k) + ".desktop"); };
+fs::path LauncherPath(const fs::path& folder, int k) {
+    return folder / ("ThoughtExperiment" + std::to_string(k) + ".desktop");
+}
+
+int NextLauncherNumber(const fs::path& folder) {
     for (int k = 1; k <= kMostLaunchers; ++k) {
         std::error_code ec;
         // A dangling link still takes its name.
-        if (!fs::exists(fs::symlink_status(name(k), ec))) return name(k);
+        if (!fs::exists(fs::symlink_status(LauncherPath(folder, k), ec))) return k;
     }
-    return name(1);
+    return 1;
 }
 
 // Two layers, read back in this order by the desktop: the escapes of a string value (a
@@ -110,25 +113,22 @@ std::string QuoteExecArgument(const std::string& arg) {
 }
 
 std::string LauncherText(const fs::path& program, const fs::path& movie) {
-    return std::string("[Desktop Entry]\n") + "Type=Application\n" + "Version=1.0\n" + "Name=" +
-           kThoughtExperimentTitle + "\n" + "Comment=Plays a thought experiment recorded in Zindle's Genius\n" +
-           "Exec=" + QuoteExecArgument(program.string()) + " --play-movie " + QuoteExecArgument(movie.string()) +
-           "\n" + "Terminal=false\n" + "Categories=Game;KidsGame;\n";
+    return std::string("[Desktop Entry]\n") + "Type=Application\n" + "Version=1.0\n" +
+           "Name=" + kThoughtExperimentTitle + "\n" +
+           "Comment=Plays a thought experiment recorded in Zindle's Genius\n" +
+           "Exec=" + QuoteExecArgument(program.string()) + " --play-movie " +
+           QuoteExecArgument(movie.string()) + "\n" + "Terminal=false\n" + "Categories=Game;KidsGame;\n";
 }
 
-fs::path WriteLauncher(const fs::path& desktop, const fs::path& program, const fs::path& movie) {
-    if (desktop.empty()) return {};
-    std::error_code ec;
-    fs::create_directories(desktop, ec);
-    const fs::path file = NextLauncherPath(desktop);
-    if (!WriteFileWhole(file, LauncherText(program, movie))) return {};
+bool WriteLauncher(const fs::path& file, const fs::path& program, const fs::path& movie) {
+    if (!WriteFileWhole(file, LauncherText(program, movie))) return false;
     // Desktops run only launchers that their owner may execute.
+    std::error_code ec;
     fs::permissions(file,
-                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
-                        fs::perms::others_exec,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec,
                     ec);
-    if (ec) return {};
-    return file;
+    return !ec;
 }
 
 }  // namespace zg

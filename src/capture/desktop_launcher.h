@@ -13,9 +13,11 @@ inline constexpr const char* kThoughtExperimentTitle = "About Zindle's Genius Th
 // ~/.config/user-dirs.dirs), else ~/Desktop. Empty when there is no home folder either.
 std::filesystem::path DesktopFolder();
 
-// "ThoughtExperiment" + k + ".desktop" in `folder` for the smallest k from 1 to 1000 whose file
-// does not exist; when every one exists, k = 1 (that launcher is replaced).
-std::filesystem::path NextLauncherPath(const std::filesystem::path& folder);
+// The smallest k from 1 to 1000 for which "ThoughtExperiment" + k + ".desktop" does not exist
+// in `folder`; when every one exists, 1 (that launcher is replaced).
+int NextLauncherNumber(const std::filesystem::path& folder);
+// "ThoughtExperiment" + k + ".desktop" in `folder`.
+std::filesystem::path LauncherPath(const std::filesystem::path& folder, int k);
 
 // One argument of an Exec line, quoted so that the desktop reads it back as exactly `arg`:
 // spaces, quotes, dollars, backslashes and percent signs can neither split it nor be expanded.
@@ -25,9 +27,9 @@ std::string QuoteExecArgument(const std::string& arg);
 // `program` --play-movie `movie`.
 std::string LauncherText(const std::filesystem::path& program, const std::filesystem::path& movie);
 
-// Writes the next launcher into the desktop folder (made when missing) and makes it
-// executable. Returns its path, or empty when it could not be written.
-std::filesystem::path WriteLauncher(const std::filesystem::path& desktop, const std::filesystem::path& program,
-                                    const std::filesystem::path& movie);
+// Writes the launcher `file` (its folder made when missing) and makes it executable. False when
+// it could not be written.
+bool WriteLauncher(const std::filesystem::path& file, const std::filesystem::path& program,
+                   const std::filesystem::path& movie);
 
 }  // namespace zg

@@ -7,7 +7,9 @@ namespace zg {
 
 namespace {
 
-uint8_t Clamp8(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+uint8_t Clamp8(int v) {
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
 
 // How much of pixel (x, y) lies inside the rounded rectangle: 1 away from the corners; in a
 // corner square, by the distance of the pixel's centre from the corner circle's centre.
@@ -50,7 +52,8 @@ Picture ComposeMovieFrame(const Picture& capture) {
     frame.pixels.resize(static_cast<size_t>(kMovieWidth) * kMovieHeight);
     const bool sameSize = capture.width == kMovieWidth && capture.height == kMovieHeight;
     for (int y = 0; y < kMovieHeight; ++y) {
-        const int sy = sameSize ? y : static_cast<int>(static_cast<int64_t>(y) * capture.height / kMovieHeight);
+        const int sy =
+            sameSize ? y : static_cast<int>(static_cast<int64_t>(y) * capture.height / kMovieHeight);
         for (int x = 0; x < kMovieWidth; ++x) {
             uint32_t pixel = 0xFFFFFFFFu;
             if (capture.width > 0 && capture.height > 0) {

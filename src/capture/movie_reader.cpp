@@ -89,9 +89,9 @@ std::optional<Picture> MovieReader::NextFrame() {
             std::optional<Picture> picture;
             if (f.format == AV_PIX_FMT_YUV420P && f.width > 0 && f.height > 0 && f.width <= kMaxSide &&
                 f.height <= kMaxSide) {
-                picture = Yuv420ToPicture({f.data[0], f.data[1], f.data[2], f.linesize[0], f.linesize[1],
-                                           f.linesize[2]},
-                                          f.width, f.height);
+                picture = Yuv420ToPicture(
+                    {f.data[0], f.data[1], f.data[2], f.linesize[0], f.linesize[1], f.linesize[2]}, f.width,
+                    f.height);
             } else {
                 m_error = "a frame in a form this program does not show";
             }

@@ -23,13 +23,20 @@ std::string Describe(int err) {
     return text;
 }
 
+// FFmpeg 7 hands the bytes to write as const; earlier versions do not.
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+using WrittenBytes = const uint8_t*;
+#else
+using WrittenBytes = uint8_t*;
+#endif
+
 // The MP4 muxer writes the media first and then goes back to fill in sizes, so the movie is
 // built in a seekable buffer before it reaches the file.
 struct MemoryFile {
     std::string bytes;
     size_t pos = 0;
 
-    static int Write(void* opaque, const uint8_t* buf, int size) {
+    static int Write(void* opaque, WrittenBytes buf, int size) {
         auto* f = static_cast<MemoryFile*>(opaque);
         if (size <= 0) return 0;
         const size_t end = f->pos + static_cast<size_t>(size);
@@ -142,7 +149,8 @@ bool MovieWriter::Begin(int width, int height, int framesPerSecond) {
 
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (!buffer) return fail("out of memory");
-    m.io = avio_alloc_context(buffer, kIoBufferSize, 1, &m.file, nullptr, &MemoryFile::Write, &MemoryFile::Seek);
+    m.io =
+        avio_alloc_context(buffer, kIoBufferSize, 1, &m.file, nullptr, &MemoryFile::Write, &MemoryFile::Seek);
     if (!m.io) {
         av_free(buffer);
         return fail("out of memory");

@@ -1,5 +1,7 @@
 #include "capture/screen_saver.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -37,7 +39,9 @@ ScreenSaver::~ScreenSaver() {
     ScreenCaptureStop();
 }
 
-void ScreenSaver::SetFrameDrawer(std::function<void()> drawFrame) { FrameDrawer() = std::move(drawFrame); }
+void ScreenSaver::SetFrameDrawer(std::function<void()> drawFrame) {
+    FrameDrawer() = std::move(drawFrame);
+}
 
 fs::path ScreenSaver::CaptureFile(int n) const {
     return m_captureFolder / ("screen" + std::to_string(n) + ".bmp");
@@ -108,11 +112,26 @@ ScreensaverFiles ScreenSaver::CreateScreensaver(const fs::path& program, const f
         result.frames = 0;
         return result;
     }
-    if (Services().files) Services().files->Invalidate();
     result.movie = movie;
-    result.launcher = WriteLauncher(desktop, program, movie);
-    if (result.launcher.empty()) {
-        LogGeneralWarning("thought experiment: no launcher could be written in " + desktop.string());
+    PathResolver* files = Services().files;
+    if (!files || desktop.empty()) return result;
+    files->Invalidate();
+    const int k = NextLauncherNumber(desktop);
+    const fs::path kept =
+        files->Resolve(std::string(kKeptMoviesFolder) + "ThoughtExperiment" + std::to_string(k) + ".mp4");
+    std::ifstream in(movie, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty() || !WriteFileWhole(kept, bytes)) {
+        LogGeneralWarning("thought experiment: could not keep the movie as " + kept.string());
+        return result;
+    }
+    files->Invalidate();
+    result.keptMovie = kept;
+    const fs::path launcher = LauncherPath(desktop, k);
+    if (WriteLauncher(launcher, program, kept)) {
+        result.launcher = launcher;
+    } else {
+        LogGeneralWarning("thought experiment: could not write " + launcher.string());
     }
     return result;
 }
@@ -143,6 +162,8 @@ void FinishThoughtExperiment() {
     Recorder()->CreateScreensaver(ThisProgram(), DesktopFolder());
 }
 
-void ReleaseThoughtExperiment() { Recorder().reset(); }
+void ReleaseThoughtExperiment() {
+    Recorder().reset();
+}
 
 }  // namespace zg

@@ -13,10 +13,14 @@ namespace zg {
 inline constexpr const char* kCaptureFolder = "\\Info\\Screencapture\\";
 inline constexpr const char* kMovieFileName = "thoughtexperiment.mp4";
 inline constexpr uint32_t kCaptureIntervalMs = 100;
+// Where each launcher's own copy of its movie is kept (a game path): the capture folder is
+// emptied by the next recording, and a launcher must still play its own run then.
+inline constexpr const char* kKeptMoviesFolder = "\\Info\\ThoughtExperiments\\";
 
 // What CreateScreensaver wrote; empty paths for what it could not write.
 struct ScreensaverFiles {
-    std::filesystem::path movie;
+    std::filesystem::path movie;      // in the capture folder
+    std::filesystem::path keptMovie;  // the launcher's own copy
     std::filesystem::path launcher;
     int frames = 0;
 };
@@ -40,9 +44,12 @@ class ScreenSaver {
     // Kills the timer; the timer then serves no recorder.
     void ScreenCaptureStop();
     // The movie of the captures, one per second in number order (numbers without a file are
-    // skipped), as "thoughtexperiment.mp4" in the capture folder; then a launcher that plays
-    // it with `program` in the `desktop` folder. Nothing is written without a capture.
-    ScreensaverFiles CreateScreensaver(const std::filesystem::path& program, const std::filesystem::path& desktop);
+    // skipped), as "thoughtexperiment.mp4" in the capture folder; then the next launcher
+    // "ThoughtExperiment" + k + ".desktop" in the `desktop` folder, which plays with `program`
+    // the copy "ThoughtExperiment" + k + ".mp4" of the movie kept for it in the kept-movies
+    // folder. Nothing is written without a capture.
+    ScreensaverFiles CreateScreensaver(const std::filesystem::path& program,
+                                       const std::filesystem::path& desktop);
 
     // The number the next capture takes (16-bit, as the game counts it).
     int16_t NextCaptureNumber() const { return m_nCapture; }

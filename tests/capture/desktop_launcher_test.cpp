@@ -46,14 +46,16 @@ class DesktopLauncherTest : public ::testing::Test {
 };
 
 TEST_F(DesktopLauncherTest, TakesTheSmallestFreeNumberAndTheFirstWhenAllAreTaken) {
-    EXPECT_EQ(NextLauncherPath(root), root / "ThoughtExperiment1.desktop");
+    EXPECT_EQ(NextLauncherNumber(root), 1);
+    EXPECT_EQ(NextLauncherNumber(root / "no such folder"), 1);
     Touch(1);
     Touch(2);
-    EXPECT_EQ(NextLauncherPath(root), root / "ThoughtExperiment3.desktop");
+    EXPECT_EQ(NextLauncherNumber(root), 3);
     Touch(4);
-    EXPECT_EQ(NextLauncherPath(root), root / "ThoughtExperiment3.desktop");
+    EXPECT_EQ(NextLauncherNumber(root), 3);
     for (int k = 3; k <= 1000; ++k) Touch(k);
-    EXPECT_EQ(NextLauncherPath(root), root / "ThoughtExperiment1.desktop");
+    EXPECT_EQ(NextLauncherNumber(root), 1);
+    EXPECT_EQ(LauncherPath(root, 7), root / "ThoughtExperiment7.desktop");
 }
 
 // What the desktop reads back from one quoted argument: first the string escapes of the value,
@@ -108,20 +110,20 @@ TEST_F(DesktopLauncherTest, AnExecArgumentReadsBackAsTheSamePathWhateverItHolds)
 }
 
 TEST_F(DesktopLauncherTest, WritesAnExecutableLauncherThatPlaysTheMovie) {
-    const fs::path desktop = root / "new desktop";
-    const fs::path file = WriteLauncher(desktop, "/opt/zindles genius/zindles-genius", "/data/Info/a \"b\".mp4");
-    ASSERT_EQ(file, desktop / "ThoughtExperiment1.desktop");
+    const fs::path file = root / "new desktop" / "ThoughtExperiment1.desktop";
+    ASSERT_TRUE(WriteLauncher(file, "/opt/zindles genius/zindles-genius", "/data/Info/a \"b\".mp4"));
     EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_exec, fs::perms::none);
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "[Desktop Entry]");
-    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
     EXPECT_TRUE(has("Type=Application"));
     EXPECT_TRUE(has("Name=About Zindle's Genius Thought Experiment"));
     EXPECT_TRUE(has(R"(Exec="/opt/zindles genius/zindles-genius" --play-movie "/data/Info/a \\"b\\".mp4")"));
-    EXPECT_EQ(WriteLauncher(desktop, "p", "m"), desktop / "ThoughtExperiment2.desktop");
 }
 
 TEST_F(DesktopLauncherTest, FindsTheDesktopFromTheEnvironmentTheUserDirsFileOrHome) {

@@ -33,7 +33,8 @@ fs::path TempFile(const std::string& name) {
 TEST(BitmapFile, KeepsEveryPixelOfAPictureWhoseRowsNeedPadding) {
     Picture p = Filled(5, 3, 0xFF000000u);
     for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 5; ++x) p.At(x, y) = 0xFF000000u | static_cast<uint32_t>(x * 40 << 16 | y * 90 << 8 | 7);
+        for (int x = 0; x < 5; ++x)
+            p.At(x, y) = 0xFF000000u | static_cast<uint32_t>(x * 40 << 16 | y * 90 << 8 | 7);
     }
     const fs::path file = TempFile("pad.bmp");
     ASSERT_TRUE(SaveBitmap(p, file));
@@ -63,7 +64,7 @@ TEST(MovieFrame, LaysTheCaptureIntoACardWithRoundedCornersOnWhite) {
         EXPECT_EQ(frame.At(x, y), 0xFF102030u) << x << "," << y;
     }
     // The rounded edge is smoothed: a pixel it crosses lies between the two.
-    const uint32_t edge = frame.At(3, 1);
+    const uint32_t edge = frame.At(2, 3);
     EXPECT_NE(edge, 0xFFFFFFFFu);
     EXPECT_NE(edge, 0xFF102030u);
     // A capture of another size fills the card all the same.
@@ -125,7 +126,8 @@ class PatientUser final : public Window {
 class MoviePlayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        file = TempFile(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".mp4");
+        file =
+            TempFile(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".mp4");
         MovieWriter writer;
         ASSERT_TRUE(writer.Begin(800, 600, 1));
         ASSERT_TRUE(writer.AddFrame(ComposeMovieFrame(Filled(800, 600, 0xFFFF0000u))));

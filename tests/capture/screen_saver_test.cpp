@@ -76,6 +76,8 @@ TEST_F(ScreenSaverTest, CapturesTheDrawnFrameTenTimesASecondAndAFailedCaptureOnl
 
     ASSERT_EQ(files.launcher, desktop / "ThoughtExperiment1.desktop");
     EXPECT_NE(fs::status(files.launcher).permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(files.keptMovie, game / "Info" / "ThoughtExperiments" / "ThoughtExperiment1.mp4");
+    EXPECT_EQ(fs::file_size(files.keptMovie), fs::file_size(files.movie));
 }
 
 TEST_F(ScreenSaverTest, ASecondRecordingDeletesTheFirstsCapturesWithoutFollowingALinkOut) {
@@ -129,23 +131,33 @@ TEST_F(ScreenSaverTest, NoCaptureMakesNoMovieAndNoLauncher) {
     EXPECT_FALSE(fs::exists(desktop));
 }
 
-TEST_F(ScreenSaverTest, TheGamesRecordingPutsItsLauncherOnTheUsersDesktop) {
+TEST_F(ScreenSaverTest, EachRecordingOfTheGamePutsALauncherOfItsOwnOnTheUsersDesktop) {
     setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
-    StartThoughtExperiment();
-    DrawFrame(0xFF808080u);
-    Advance(100);
-    Advance(100);
-    FinishThoughtExperiment();
-    EXPECT_EQ(timers.Count(), 0u);
-    const fs::path launcher = desktop / "ThoughtExperiment1.desktop";
-    ASSERT_TRUE(fs::exists(launcher));
-    std::ifstream in(launcher);
-    const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(text.find(" --play-movie \"" + (Folder() / "thoughtexperiment.mp4").string() + "\"\n"),
-              std::string::npos)
-        << text;
+    for (int run = 1; run <= 2; ++run) {
+        StartThoughtExperiment();
+        DrawFrame(0xFF808080u);
+        for (int i = 0; i < run; ++i) Advance(100);
+        FinishThoughtExperiment();
+        EXPECT_EQ(timers.Count(), 0u);
+    }
     ReleaseThoughtExperiment();
     unsetenv("XDG_DESKTOP_DIR");
+
+    // The second recording emptied the capture folder; the first launcher still has its movie.
+    for (int k = 1; k <= 2; ++k) {
+        const fs::path launcher = desktop / ("ThoughtExperiment" + std::to_string(k) + ".desktop");
+        const fs::path movie =
+            game / "Info" / "ThoughtExperiments" / ("ThoughtExperiment" + std::to_string(k) + ".mp4");
+        ASSERT_TRUE(fs::exists(launcher));
+        std::ifstream in(launcher);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find(" --play-movie \"" + movie.string() + "\"\n"), std::string::npos) << text;
+        MovieReader reader;
+        ASSERT_TRUE(reader.Open(movie)) << reader.Error();
+        int frames = 0;
+        while (reader.NextFrame()) ++frames;
+        EXPECT_EQ(frames, k);
+    }
 }
 
 }  // namespace
