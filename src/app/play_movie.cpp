@@ -51,6 +51,8 @@ int RunMoviePlayer(const Options& options) {
         std::unique_ptr<SdlDrawDevice> device = SdlDrawDevice::ForRenderer(window->Renderer(), &error);
         if (!device) return Fail(error);
         window->SetVisible(true);
+        // As the game does: full screen once shown, so the frame is scaled to the new size.
+        if (!options.windowed) window->SetMode(WindowMode::FullScreen);
         window->ShowSystemPointer(false);
         SystemClock clock;
         code = PlayMovie(options.playMovie, *window, *device, clock, error);
