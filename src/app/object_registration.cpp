@@ -1,6 +1,7 @@
 #include "app/object_registration.h"
 
 #include "app/tables.h"
+#include "capture/screen_saver.h"
 #include "puzzle/puzzle_services.h"
 #include "puzzle/register_board.h"
 #include "puzzle/register_pieces.h"
@@ -34,6 +35,10 @@ void InstallPuzzleServices() {
         return IsFinalTransitionPuzzle(boardName);
     };
     services.LastQuoteState = [] { return Tables().LastQuoteState; };
+    // A thought experiment: the board's "screensaver" choice records the run; its end makes
+    // the movie and the desktop launcher.
+    services.StartScreenCapture = [](PuzzleObject&) { StartThoughtExperiment(); };
+    services.StopScreenCapture = [](PuzzleObject&) { FinishThoughtExperiment(); };
 }
 
 }  // namespace zg

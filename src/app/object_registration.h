@@ -7,8 +7,8 @@ namespace zg {
 // Registers the interface types, the puzzle boards and the piece types with the factory.
 void RegisterGameObjectTypes();
 // Points the puzzle boards' hooks at the game's tables (question entries, backgrounds,
-// persistence quotes). The tables are read when a hook is called, so this may run before
-// they are loaded.
+// persistence quotes) and at the thought-experiment recorder. The tables are read when a hook
+// is called, so this may run before they are loaded.
 void InstallPuzzleServices();
 
 }  // namespace zg

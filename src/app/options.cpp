@@ -42,6 +42,9 @@ std::string UsageText() {
            "  --ticks N          the most ticks --simulate runs (default 2000)\n"
            "  --fps              for developers: print once a second the frames drawn and\n"
            "                     shown, the time between frames and the time spent drawing\n"
+           "  --play-movie PATH  play a thought experiment's movie full screen until a key\n"
+           "                     or a click (with --headless: draw its first frame for\n"
+           "                     --screenshot)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -92,6 +95,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.frames = n;
         } else if (arg == "--simulate") {
             if (!value(o.simulate)) return r;
+        } else if (arg == "--play-movie") {
+            if (!value(o.playMovie)) return r;
         } else if (arg == "--ticks") {
             if (!value(v)) return r;
             int n = 0;

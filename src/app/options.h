@@ -20,6 +20,7 @@ struct Options {
     std::string simulate;          // --simulate SCREEN: run the puzzle boards of one screen headless
     int ticks = 2000;              // --ticks N: the most board ticks --simulate runs
     bool fps = false;              // --fps: a line a second on standard error with frame and draw times
+    std::string playMovie;         // --play-movie PATH: play a thought experiment's movie
     bool help = false;
     bool version = false;
 };

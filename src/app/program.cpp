@@ -10,6 +10,7 @@
 #include "app/game.h"
 #include "app/object_registration.h"
 #include "app/options.h"
+#include "app/play_movie.h"
 #include "app/simulate.h"
 #include "app/verify.h"
 #include "platform/random.h"
@@ -49,6 +50,9 @@ int RunProgram(int argc, char** argv) {
         std::printf("Zindle's Genius %s\n", ZG_VERSION);
         return 0;
     }
+
+    // The thought-experiment player needs no game folder: only the movie.
+    if (!o.playMovie.empty()) return RunMoviePlayer(o);
 
     std::error_code ec;
     fs::path data = o.dataDir.empty() ? ProgramFolder(argv[0]) : fs::absolute(o.dataDir, ec);

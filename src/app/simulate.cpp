@@ -7,12 +7,14 @@
 #include "app/object_registration.h"
 #include "app/registries.h"
 #include "app/tables.h"
+#include "capture/screen_saver.h"
 #include "engine/data_file.h"
 #include "engine/globals.h"
 #include "engine/object_types.h"
 #include "engine/strings.h"
 #include "puzzle/puzzle_object.h"
 #include "puzzle/puzzle_services.h"
+#include "render/textures.h"
 #include "sound/audio_system.h"
 
 namespace zg {
@@ -76,6 +78,10 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::FILE*
     headless.headless = true;
     AppServices services;
     services.InstallBasics(headless, dataDir);
+    // A software device, made before anything loads so that objects get their textures: a
+    // thought experiment recorded here captures the screen as the game would draw it.
+    std::string deviceError;
+    if (services.CreateWindowAndDevice(headless, deviceError)) LoadParticleTextures();
     AudioSystem::Init({.silent = true});
     GameGlobals& g = Globals();
     g.AppPath = dataDir;
@@ -113,6 +119,8 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::FILE*
     };
 
     screen->TurnOn();
+    // The runner has no frame loop: a capture draws the screen first.
+    ScreenSaver::SetFrameDrawer([&screen] { DrawHeadlessFrame(*screen); });
     std::vector<std::shared_ptr<PuzzleObject>> boards;
     CollectBoards(screen, boards);
     for (const auto& board : boards) {
@@ -140,6 +148,8 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::FILE*
 
     hooks.AfterTick = {};
     hooks.ParentMessage = {};
+    ScreenSaver::SetFrameDrawer({});
+    ReleaseThoughtExperiment();
     started.clear();
     boards.clear();
     screen->TurnOff();
@@ -148,6 +158,15 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::FILE*
     ReleaseGlobals();
     AudioSystem::Shutdown();
     return 0;
+}
+
+void DrawHeadlessFrame(GameObject& screen) {
+    DrawDevice* device = Services().device;
+    if (!device) return;
+    device->Clear(0xFF000000u);
+    device->BeginScene();
+    screen.RefreshDirectX(nullptr, 0, 0, 1);
+    device->EndScene();
 }
 
 }  // namespace zg

@@ -5,16 +5,21 @@
 //   tick T BOARD PIECE X Y VX VY   every comet of every started board after each of its ticks
 //   parent BOARD MESSAGE           every message any board sends to its parent
 //   end BOARD T                    each started board at the end
-// Draws nothing and needs no display.
+// Needs no display; it draws a frame only for a thought experiment's capture.
 #pragma once
 #include <cstdio>
 #include <string>
 
 #include "app/options.h"
+#include "engine/game_object.h"
 
 namespace zg {
 
 // Returns the exit code: 0, or 2 when the screen is not in the screen list.
 int RunSimulation(const Options& options, const std::string& dataDir, std::FILE* out);
+
+// Draws `screen` on the headless software device as one frame of the game (no cursor), for a
+// thought experiment's capture to read back.
+void DrawHeadlessFrame(GameObject& screen);
 
 }  // namespace zg

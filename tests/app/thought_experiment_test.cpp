@@ -1,0 +1,73 @@
+// A thought experiment played the way a child would: the comet's pie menu, its thought-cloud
+// item, the recorded run, and the launcher it leaves on the desktop.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "capture/bitmap_file.h"
+#include "capture/movie_file.h"
+#include "support/run_program.h"
+
+namespace zg {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ThoughtExperimentTest, TheCometMenusItemRecordsTheRunIntoAMovieWithALauncherOnTheDesktop) {
+    const fs::path root = fs::temp_directory_path() / ("zg_thought_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path game = root / "game";
+    const fs::path desktop = root / "Desk top";
+    ASSERT_TRUE(fs::is_directory(ZG_GAME_DIR)) << "build the content first: content/build";
+    fs::copy(ZG_GAME_DIR, game, fs::copy_options::recursive);
+
+    // Play, the first planet button of the hall, a click on the comet (its menu opens) and one
+    // on the thought cloud; the run then plays on its own and ends in about ten seconds.
+    test::WriteRecording(game / "walk.txt", {{"mm", 2, 400, 500},
+                                             {"mc", 1, 400, 500},
+                                             {"mm", 10, 300, 300},
+                                             {"mm", 1, 265, 205},
+                                             {"mc", 1, 265, 205},
+                                             {"mm", 20, 254, 109},
+                                             {"mc", 1, 254, 109},
+                                             {"mm", 10, 398, 206},
+                                             {"mc", 1, 398, 206},
+                                             {"mm", 150, 400, 560}});
+    setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
+    const auto run = test::RunZindlesGenius("--data " + game.string() + " --headless --replay walk.txt");
+    unsetenv("XDG_DESKTOP_DIR");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    int captures = 0;
+    for (const auto& entry : fs::directory_iterator(game / "Info" / "Screencapture")) {
+        captures += entry.path().extension() == ".bmp";
+    }
+    EXPECT_GT(captures, 20) << "ten captures a second while the comet flies";
+    // The captures are the screen as drawn: the puzzle, not an empty frame.
+    const auto first = LoadBitmap(game / "Info" / "Screencapture" / "screen0.bmp");
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->At(400, 300) & 0xFFFFFF, 0u);
+
+    const fs::path launcher = desktop / "ThoughtExperiment1.desktop";
+    ASSERT_TRUE(fs::exists(launcher));
+    EXPECT_NE(fs::status(launcher).permissions() & fs::perms::owner_exec, fs::perms::none);
+    std::ifstream in(launcher);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const fs::path movie = game / "Info" / "ThoughtExperiments" / "ThoughtExperiment1.mp4";
+    EXPECT_NE(text.find("--play-movie \"" + movie.string() + "\""), std::string::npos) << text;
+
+    MovieReader reader;
+    ASSERT_TRUE(reader.Open(movie)) << reader.Error();
+    int frames = 0;
+    while (reader.NextFrame()) ++frames;
+    EXPECT_EQ(frames, captures);
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace zg
