@@ -19,6 +19,9 @@ struct Options {
     bool verify = false;           // --verify: check the content of the game folder and exit
     std::string simulate;          // --simulate SCREEN: run the puzzle boards of one screen headless
     int ticks = 2000;              // --ticks N: the most board ticks --simulate runs
+    bool noPrompt = false;         // --no-prompt: straight into the game, without the start prompt
+    bool settings = false;         // --settings: print the preference state the prompt would load
+    std::string dialog;            // --dialog NAME: draw one dialog into the --screenshot file
     bool help = false;
     bool version = false;
 };
