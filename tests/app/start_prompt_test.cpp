@@ -10,6 +10,7 @@
 #include "engine/object_types.h"
 #include "prompt_fixture.h"
 #include "support/golden_image.h"
+#include "support/run_program.h"
 
 namespace zg::test {
 namespace {
@@ -211,6 +212,32 @@ TEST_F(StartPromptTest, EachDialogLooksAsItsGoldenAndAHoveredButtonShowsItsHighl
     prompt.PointerMove(prompt.webLabel->rect.x + prompt.webLabel->rect.w / 2, prompt.webLabel->rect.y + 4);
     prompt.PointerMove(120, 120);  // the play button lights; the link keeps its look until the form
     EXPECT_TRUE(MatchesGolden(prompt.Render(fonts), golden / "prompt-hover.png"));
+}
+
+TEST_F(PromptTest, DialogByNameDrawsOneDialogAtItsOwnSizeWithoutTouchingTheFolder) {
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    for (const Case c : {Case{"prompt", PobbletonPrompt::kWidth, PobbletonPrompt::kHeight},
+                         Case{"options", frmOptionsMenu::kWidth, frmOptionsMenu::kHeight},
+                         Case{"age", frmDifficultyMenu::kWidth, frmDifficultyMenu::kHeight},
+                         Case{"safemode", frmSafeMode::kWidth, frmSafeMode::kHeight}}) {
+        const fs::path file = root / (std::string(c.name) + ".png");
+        const auto run = RunZindlesGenius("--data " + root.string() + " --headless --dialog " + c.name +
+                                          " --screenshot " + file.string());
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.output;
+        const auto picture = SdlPictureDecoder().Decode(file);
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(picture->width, c.width) << c.name;
+        EXPECT_EQ(picture->height, c.height) << c.name;
+    }
+    EXPECT_FALSE(Exists("GameMode.txt"));
+    const auto unknown = RunZindlesGenius(
+        "--data " + root.string() + " --headless --dialog nosuch --screenshot " + (root / "x.png").string());
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.output.find("prompt options age safemode start"), std::string::npos) << unknown.output;
+    EXPECT_EQ(RunZindlesGenius("--dialog age --screenshot x.png").exitCode, 2);  // not without --headless
 }
 
 }  // namespace
