@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/preferences.h"
 #include "app/registries.h"
 #include "app/tables.h"
 #include "diagnostics/testing_object.h"
@@ -73,6 +74,7 @@ bool Game::StartGame() {
         hooks.ShutdownGame = [this] { m_loop.Quit(); };
         hooks.LookupQuoteState = [](const std::string& name) { return LookupQuoteState(name); };
         hooks.PresentFrame = [this] { PresentFrame(); };
+        hooks.PersonalizeOn = Preferences().PersonalizeOn;
         if (m_options.record) hooks.tester = GameLogicHooks::Tester::Record;
         if (!m_options.replay.empty()) {
             hooks.tester = GameLogicHooks::Tester::Replay;

@@ -45,6 +45,13 @@ std::string UsageText() {
            "  --play-movie PATH  play a thought experiment's movie full screen until a key\n"
            "                     or a click (with --headless: draw its first frame for\n"
            "                     --screenshot)\n"
+           "  --no-prompt        start the game at once, without the mascot and the start\n"
+           "                     prompt (headless, --view, --simulate, --verify and --replay\n"
+           "                     runs never show them)\n"
+           "  --settings         load the preference files as the start prompt does and print\n"
+           "                     them, and which window the start would show first\n"
+           "  --dialog NAME      with --headless and --screenshot FILE: draw one dialog (prompt,\n"
+           "                     options, age, safemode, or start: the mascot and the prompt)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -75,6 +82,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.fps = true;
         } else if (arg == "--verify") {
             o.verify = true;
+        } else if (arg == "--no-prompt") {
+            o.noPrompt = true;
+        } else if (arg == "--settings") {
+            o.settings = true;
+        } else if (arg == "--dialog") {
+            if (!value(o.dialog)) return r;
         } else if (arg == "--record") {
             o.record = true;
         } else if (arg == "--replay") {
@@ -117,6 +130,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             r.error = "unknown option '" + arg + "' (see --help)";
             return r;
         }
+    }
+    if (!o.dialog.empty() && (!o.headless || o.screenshot.empty())) {
+        r.error = "--dialog draws into a picture: it needs --headless and --screenshot FILE";
     }
     return r;
 }

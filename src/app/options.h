@@ -21,6 +21,9 @@ struct Options {
     int ticks = 2000;              // --ticks N: the most board ticks --simulate runs
     bool fps = false;              // --fps: a line a second on standard error with frame and draw times
     std::string playMovie;         // --play-movie PATH: play a thought experiment's movie
+    bool noPrompt = false;         // --no-prompt: straight into the game, without the start prompt
+    bool settings = false;         // --settings: print the preference state the prompt would load
+    std::string dialog;            // --dialog NAME: draw one dialog into the --screenshot file
     bool help = false;
     bool version = false;
 };

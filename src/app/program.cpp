@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/dialog_screenshot.h"
 #include "app/game.h"
 #include "app/object_registration.h"
 #include "app/options.h"
 #include "app/play_movie.h"
 #include "app/simulate.h"
+#include "app/start_prompt.h"
 #include "app/verify.h"
 #include "platform/random.h"
 
@@ -81,6 +83,17 @@ int RunProgram(int argc, char** argv) {
         for (const auto& p : problems) std::printf("%s\n", p.c_str());
         std::printf("%zu problem(s) in %s\n", problems.size(), data.c_str());
         return problems.empty() ? 0 : 1;
+    }
+
+    if (o.settings) return PrintSettings(o, data.string());
+    if (!o.dialog.empty()) return DrawDialogByName(o, data.string());
+    // Held for the whole run: a second start is refused while this one plays.
+    std::shared_ptr<void> instanceLock;
+    if (ShowsStartPrompt(o)) {
+        int exitCode = 0;
+        if (!RunStartPrompt(o, data.string(), instanceLock, exitCode)) return exitCode;
+    } else {
+        LoadGamePreferences(data.string());
     }
 
     Game game(o, data.string());
