@@ -37,7 +37,7 @@ TEST(ThoughtExperimentTest, TheCometMenusItemRecordsTheRunIntoAMovieWithALaunche
                                              {"mc", 1, 254, 109},
                                              {"mm", 10, 398, 206},
                                              {"mc", 1, 398, 206},
-                                             {"mm", 150, 400, 560}});
+                                             {"mm", 110, 400, 560}});
     setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
     const auto run = test::RunZindlesGenius("--data " + game.string() + " --headless --replay walk.txt");
     unsetenv("XDG_DESKTOP_DIR");
