@@ -19,6 +19,7 @@ struct Options {
     bool verify = false;           // --verify: check the content of the game folder and exit
     std::string simulate;          // --simulate SCREEN: run the puzzle boards of one screen headless
     int ticks = 2000;              // --ticks N: the most board ticks --simulate runs
+    bool portable = false;         // --portable: keep every file the game writes in the game folder
     bool help = false;
     bool version = false;
 };
