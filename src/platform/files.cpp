@@ -187,6 +187,7 @@ void CopyBeforeAppend(const fs::path& from, const fs::path& to) {
     if (from == to || fs::exists(to, ec) || !fs::is_regular_file(from, ec)) return;
     fs::create_directories(to.parent_path(), ec);
     fs::copy_file(from, to, ec);
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
 }
 
 }  // namespace
@@ -302,13 +303,30 @@ bool DeleteFolderRecursive(const fs::path& target) {
 bool CopyFolder(const fs::path& from, const fs::path& target) {
     const fs::path to = WriteTarget(target);
     std::error_code ec;
-    fs::create_directories(to.parent_path(), ec);
-    fs::copy(
-        from, to,
-        fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
-        ec);
+    fs::create_directories(to, ec);
+    bool ok = !ec && fs::is_directory(from, ec);
+    // Copied entry by entry rather than with fs::copy, which keeps the permission bits: a copy
+    // out of a read-only installation must be the user's to change.
+    const auto options = fs::directory_options::none;  // links are not followed
+    for (fs::recursive_directory_iterator it(from, options, ec), end; ok && !ec && it != end;
+         it.increment(ec)) {
+        const fs::path dest = to / fs::relative(it->path(), from);
+        const fs::file_status st = it->symlink_status(ec);
+        if (fs::is_symlink(st)) {
+            fs::remove(dest, ec);
+            fs::copy_symlink(it->path(), dest, ec);
+        } else if (fs::is_directory(st)) {
+            fs::create_directories(dest, ec);
+        } else if (fs::is_regular_file(st)) {
+            fs::copy_file(it->path(), dest, fs::copy_options::overwrite_existing, ec);
+            if (!ec)
+                fs::permissions(dest, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                                ec);
+        }
+        ok = !ec;
+    }
     ForgetListings();
-    return !ec;
+    return ok && !ec;
 }
 
 bool RenamePath(const fs::path& from, const fs::path& to) {
