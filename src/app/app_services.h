@@ -37,6 +37,8 @@ class AppServices {
     const UserPaths& userPaths() const { return m_userPaths; }
     VirtualClock* virtualClock() { return m_virtualClock.get(); }
     SdlWindow* sdlWindow() { return m_sdlWindow.get(); }
+    // The window's drawing device; null when headless.
+    SdlDrawDevice* sdlDevice() { return m_sdlWindow ? m_device.get() : nullptr; }
 
   private:
     bool m_headless = false;

@@ -108,6 +108,8 @@ bool Game::StartGame() {
     m_progress.TurnOffProgressBar();
     Services().window->SetVisible(true);
     m_services.ResetToFullScreen(m_options);
+    m_family.Start(m_services.userPaths(), m_services.sdlWindow(), m_services.sdlDevice(),
+                   m_options.windowed);
     return true;
 }
 
@@ -165,6 +167,7 @@ bool Game::StartLayer() {
 
 void Game::PresentFrame() {
     ++m_framesDrawn;
+    m_family.OnFrame();
     Services().device->Present();
     if (m_options.frames && m_framesDrawn >= *m_options.frames) {
         m_loop.Quit();
@@ -182,7 +185,9 @@ void Game::SaveScreenshot() {
     }
 }
 
-void Game::OnWindowEvent(const WindowEvent& e) {
+void Game::OnWindowEvent(const WindowEvent& event) {
+    WindowEvent e = event;
+    if (m_family.Filter(e)) return;  // a desktop key, or refused by the parent lock
     GameGlobals& g = Globals();
     switch (e.kind) {
         case WindowEvent::Kind::Activate:
@@ -304,6 +309,7 @@ void Game::ShutdownGame() {
     if (m_shutDown) return;
     m_shutDown = true;
     GameGlobals& g = Globals();
+    m_family.Stop();
     if (Services().files) WriteRunMarker("Off");
     if (m_layer) {
         m_layer->TurnOff();

@@ -227,6 +227,10 @@ void SdlDrawDevice::EndScene() {
     SDL_RenderFlush(m_life->renderer);
 }
 
+void SdlDrawDevice::SetFrameFiltering(bool smooth) {
+    if (m_frame) SDL_SetTextureScaleMode(m_frame, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
 void SdlDrawDevice::Present() {
     // The software device's surface is the frame itself; nothing to show.
     if (!m_frame) return;
