@@ -15,7 +15,7 @@ namespace zg {
 
 namespace {
 
-constexpr uint32_t kFlashMs = 600;
+constexpr uint32_t kFlashMs = 1000;
 
 uint32_t Now() {
     return Services().clock ? Services().clock->Now() : 0;
