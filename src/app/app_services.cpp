@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_window.h"
 #include "render/textures.h"
+#include "screens/reset_progress.h"
 
 namespace zg {
 
@@ -31,12 +32,17 @@ void AppServices::InstallBasics(const Options& options, const std::string& dataD
     }
     m_timers = std::make_unique<TimerQueue>(*p.clock);
     m_files = std::make_unique<PathResolver>(dataDir);
+    m_userPaths = DecideUserPaths(
+        {.gameFolder = dataDir, .dataGiven = !options.dataDir.empty(), .portableFlag = options.portable},
+        ProcessEnvironment());
+    if (m_userPaths.SeparateUserFolder()) m_files->SetUserRoot(m_userPaths.dataFolder);
     m_decoder = std::make_unique<SdlPictureDecoder>();
     m_pictures = std::make_unique<PictureCache>(*m_decoder);
     p.timers = m_timers.get();
     p.files = m_files.get();
     p.dialogs = m_dialogs.get();
     p.pictures = m_pictures.get();
+    SeedLivePieMenus();
 }
 
 bool AppServices::CreateWindowAndDevice(const Options& options, std::string& error) {

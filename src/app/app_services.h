@@ -7,6 +7,7 @@
 
 #include "app/options.h"
 #include "platform/platform.h"
+#include "platform/user_paths.h"
 
 namespace zg {
 
@@ -21,7 +22,9 @@ class AppServices {
     AppServices& operator=(const AppServices&) = delete;
 
     // Creates the clock, timers, files and dialogs for `dataDir`: enough to write files and
-    // show message boxes before the window exists.
+    // show message boxes before the window exists. Decides the user folders (see user_paths.h),
+    // points the file service's writes at the user data folder and, on its first start, seeds
+    // the live pie menus there.
     void InstallBasics(const Options& options, const std::string& dataDir);
     // Creates the window (hidden) and the drawing device. False with the reason in `error`.
     bool CreateWindowAndDevice(const Options& options, std::string& error);
@@ -31,12 +34,15 @@ class AppServices {
     void ReleaseDevice();
 
     bool headless() const { return m_headless; }
+    const UserPaths& userPaths() const { return m_userPaths; }
     VirtualClock* virtualClock() { return m_virtualClock.get(); }
     SdlWindow* sdlWindow() { return m_sdlWindow.get(); }
-    SdlDrawDevice* sdlDevice() { return m_device.get(); }
+    // The window's drawing device; null when headless.
+    SdlDrawDevice* sdlDevice() { return m_sdlWindow ? m_device.get() : nullptr; }
 
   private:
     bool m_headless = false;
+    UserPaths m_userPaths;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<VirtualClock> m_virtualClock;
     std::unique_ptr<TimerQueue> m_timers;

@@ -110,6 +110,8 @@ bool Game::StartGame() {
     m_progress.TurnOffProgressBar();
     Services().window->SetVisible(true);
     m_services.ResetToFullScreen(m_options);
+    m_family.Start(m_services.userPaths(), m_services.sdlWindow(), m_services.sdlDevice(),
+                   m_options.windowed);
     return true;
 }
 
@@ -169,6 +171,7 @@ bool Game::StartLayer() {
 
 void Game::PresentFrame() {
     ++m_framesDrawn;
+    m_family.OnFrame();
     Services().device->Present();
     if (m_options.fps && m_services.sdlDevice())
         m_fps.FrameShown(*m_services.sdlDevice(), Services().clock->Now());
@@ -188,7 +191,9 @@ void Game::SaveScreenshot() {
     }
 }
 
-void Game::OnWindowEvent(const WindowEvent& e) {
+void Game::OnWindowEvent(const WindowEvent& event) {
+    WindowEvent e = event;
+    if (m_family.Filter(e)) return;  // a desktop key, or refused by the parent lock
     GameGlobals& g = Globals();
     switch (e.kind) {
         case WindowEvent::Kind::Activate:
@@ -310,6 +315,7 @@ void Game::ShutdownGame() {
     if (m_shutDown) return;
     m_shutDown = true;
     GameGlobals& g = Globals();
+    m_family.Stop();
     if (Services().files) WriteRunMarker("Off");
     if (m_layer) {
         m_layer->TurnOff();

@@ -9,6 +9,7 @@
 
 #include "app/app_services.h"
 #include "app/fps_meter.h"
+#include "app/family_controls.h"
 #include "app/main_loop.h"
 #include "app/options.h"
 #include "app/progress_window.h"
@@ -60,6 +61,7 @@ class Game final : public MessageReceiver {
     Options m_options;
     std::string m_dataDir;
     AppServices m_services;
+    FamilyControls m_family;
     MainLoop m_loop;
     std::unique_ptr<TestingObject> m_eventLog;
     frmProgressBar m_progress;

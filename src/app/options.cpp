@@ -22,7 +22,11 @@ std::string UsageText() {
            "Zindle's Genius: a puzzle game of planets and comets for young children.\n"
            "\n"
            "Options:\n"
-           "  --data DIR         the game folder (default: the folder the program is in)\n"
+           "  --data DIR         the game folder (default: the folder the program is in, or\n"
+           "                     ../share/zindles-genius beside it); the game keeps its own\n"
+           "                     files in that folder, as with --portable\n"
+           "  --portable         keep the saved game and every other file the game writes in\n"
+           "                     the game folder instead of ~/.local/share/zindles-genius\n"
            "  --windowed         play in an ordinary window instead of full screen\n"
            "  --headless         no window and no sound: a virtual clock and the software\n"
            "                     renderer, so that runs with the same seed draw the same pictures\n"
@@ -80,6 +84,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.headless = true;
         } else if (arg == "--fps") {
             o.fps = true;
+        } else if (arg == "--portable") {
+            o.portable = true;
         } else if (arg == "--verify") {
             o.verify = true;
         } else if (arg == "--no-prompt") {

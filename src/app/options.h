@@ -24,6 +24,7 @@ struct Options {
     bool noPrompt = false;         // --no-prompt: straight into the game, without the start prompt
     bool settings = false;         // --settings: print the preference state the prompt would load
     std::string dialog;            // --dialog NAME: draw one dialog into the --screenshot file
+    bool portable = false;         // --portable: keep every file the game writes in the game folder
     bool help = false;
     bool version = false;
 };

@@ -16,6 +16,7 @@
 #include "app/start_prompt.h"
 #include "app/verify.h"
 #include "platform/random.h"
+#include "platform/user_paths.h"
 
 #ifndef ZG_VERSION
 #define ZG_VERSION "1.0.0"
@@ -27,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game folder installed beside the program.
+// The folder the program is in.
 fs::path ProgramFolder(const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -57,7 +58,7 @@ int RunProgram(int argc, char** argv) {
     if (!o.playMovie.empty()) return RunMoviePlayer(o);
 
     std::error_code ec;
-    fs::path data = o.dataDir.empty() ? ProgramFolder(argv[0]) : fs::absolute(o.dataDir, ec);
+    fs::path data = o.dataDir.empty() ? FindGameFolder(ProgramFolder(argv[0])) : fs::absolute(o.dataDir, ec);
     data = data.lexically_normal();
     if (data.has_filename() == false && data.has_parent_path()) data = data.parent_path();
     if (!fs::is_directory(data, ec)) {

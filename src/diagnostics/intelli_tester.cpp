@@ -74,9 +74,11 @@ bool IntelliTesterObj::Record() {
     for (int n = 1;; ++n) {
         file = m_folder / ("session" + std::to_string(n) + ".txt");
         std::error_code ec;
-        if (!fs::exists(file, ec)) break;
+        // A recording counts whether it lies in the game folder or in the user's own folder.
+        if (!fs::exists(file, ec) && !fs::exists(WriteTarget(file), ec)) break;
     }
-    m_stream.open(file, std::ios::binary | std::ios::trunc);
+    m_stream = OpenForWriting(file, std::ios::binary | std::ios::trunc);
+    file = WriteTarget(file);
     if (!m_stream) {
         std::fprintf(stderr, "could not create the recording %s\n", file.c_str());
         return false;
@@ -91,6 +93,7 @@ bool IntelliTesterObj::Record() {
 bool IntelliTesterObj::Play(const std::string& fileName) {
     fs::path file = fileName;
     std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) file = WriteTarget(m_folder / fileName);
     if (!fs::is_regular_file(file, ec)) file = m_folder / fileName;
     if (fileName.empty() || !fs::is_regular_file(file, ec)) return false;
     m_fileName = file;

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/files.h"
+
 namespace zg {
 
 namespace {
@@ -24,9 +26,10 @@ TestingObject::~TestingObject() = default;
 TestingObject::Channel& TestingObject::Register(const std::string& eventID, const std::string& fileName,
                                                 int16_t threshold) {
     Channel& channel = m_channels[ChannelKey(eventID)];
-    channel.stream = std::make_unique<std::ofstream>(m_folder / fileName, std::ios::out | std::ios::trunc);
+    channel.stream = std::make_unique<std::ofstream>(OpenForWriting(m_folder / fileName, std::ios::trunc));
     if (!*channel.stream) {
-        std::cerr << "zindles-genius: cannot create the event log " << (m_folder / fileName).string() << "\n";
+        std::cerr << "zindles-genius: cannot create the event log "
+                  << WriteTarget(m_folder / fileName).string() << "\n";
     }
     channel.threshold = threshold;
     return channel;

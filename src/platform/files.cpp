@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/platform.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,6 +62,11 @@ void PathResolver::SetRoot(fs::path root) {
     Invalidate();
 }
 
+void PathResolver::SetUserRoot(fs::path userRoot) {
+    m_userRoot = std::move(userRoot);
+    Invalidate();
+}
+
 const std::vector<std::string>& PathResolver::Listing(const fs::path& dir) const {
     auto key = dir.string();
     auto it = m_listings.find(key);
@@ -73,12 +80,20 @@ const std::vector<std::string>& PathResolver::Listing(const fs::path& dir) const
     return m_listings.emplace(key, std::move(names)).first->second;
 }
 
-fs::path PathResolver::Resolve(const std::string& gamePath) const {
-    std::string rel = gamePath;
-    const std::string rootText = m_root.string();
-    // AppPath + "\..." arrives with the root's own text in front: take it off.
-    if (!rootText.empty() && StartsWithFold(rel, rootText)) rel = rel.substr(rootText.size());
-    fs::path result = m_root;
+std::string PathResolver::Relative(const std::string& gamePath) const {
+    // AppPath + "\..." arrives with the root's own text in front: take it off. A path the user
+    // root already gave (a second Resolve of a result) is taken the same way.
+    for (const fs::path* root : {&m_userRoot, &m_root}) {
+        const std::string rootText = root->string();
+        if (rootText.empty() || !StartsWithFold(gamePath, rootText)) continue;
+        const std::string rest = gamePath.substr(rootText.size());
+        if (rest.empty() || rest[0] == '\\' || rest[0] == '/') return rest;
+    }
+    return gamePath;
+}
+
+fs::path PathResolver::ResolveBelow(const fs::path& base, const std::string& rel, bool* found) const {
+    fs::path result = base;
     bool exists = true;
     for (const auto& comp : SplitComponents(rel)) {
         if (exists) {
@@ -102,13 +117,80 @@ fs::path PathResolver::Resolve(const std::string& gamePath) const {
         }
         result /= comp;
     }
+    if (found) *found = exists;
     return result;
+}
+
+fs::path PathResolver::Resolve(const std::string& gamePath) const {
+    const std::string rel = Relative(gamePath);
+    if (!m_userRoot.empty()) {
+        bool found = false;
+        fs::path mine = ResolveBelow(m_userRoot, rel, &found);
+        if (found) return mine;
+    }
+    return ResolveBelow(m_root, rel, nullptr);
 }
 
 bool PathResolver::Exists(const std::string& gamePath) const {
     std::error_code ec;
     return fs::exists(Resolve(gamePath), ec);
 }
+
+bool PathResolver::ExistsInUserRoot(const std::string& gamePath) const {
+    bool found = false;
+    ResolveBelow(m_userRoot.empty() ? m_root : m_userRoot, Relative(gamePath), &found);
+    return found;
+}
+
+namespace {
+
+// The part of `path` below `root`, or nothing when it is not inside it (compared component by
+// component, after taking out "." and "..").
+std::optional<fs::path> Below(const fs::path& root, const fs::path& path) {
+    if (root.empty()) return std::nullopt;
+    const fs::path r = root.lexically_normal();
+    const fs::path p = path.lexically_normal();
+    auto ri = r.begin();
+    auto pi = p.begin();
+    for (; ri != r.end(); ++ri, ++pi) {
+        if (ri->empty()) continue;  // the trailing "" of a root written with a final slash
+        if (pi == p.end() || *ri != *pi) return std::nullopt;
+    }
+    fs::path rest;
+    for (; pi != p.end(); ++pi) rest /= *pi;
+    return rest;
+}
+
+}  // namespace
+
+fs::path PathResolver::WriteTarget(const fs::path& realPath) const {
+    if (m_userRoot.empty() || Below(m_userRoot, realPath)) return realPath;
+    const auto rest = Below(m_root, realPath);
+    if (!rest) return realPath;
+    return ResolveBelow(m_userRoot, rest->generic_string(), nullptr);
+}
+
+fs::path WriteTarget(const fs::path& realPath) {
+    const PathResolver* files = Services().files;
+    return files ? files->WriteTarget(realPath) : realPath;
+}
+
+namespace {
+
+void ForgetListings() {
+    if (const PathResolver* files = Services().files) files->Invalidate();
+}
+
+// Appending to a file of the game folder appends to the user's own copy of it.
+void CopyBeforeAppend(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (from == to || fs::exists(to, ec) || !fs::is_regular_file(from, ec)) return;
+    fs::create_directories(to.parent_path(), ec);
+    fs::copy_file(from, to, ec);
+    fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
+}  // namespace
 
 namespace {
 std::function<void(const fs::path&)>& ReadObserver() {
@@ -153,7 +235,8 @@ std::string TextReader::NextLine() {
     return line;
 }
 
-bool WriteFileWhole(const fs::path& path, const std::string& content) {
+bool WriteFileWhole(const fs::path& target, const std::string& content) {
+    const fs::path path = WriteTarget(target);
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     fs::path tmp = path;
@@ -170,6 +253,7 @@ bool WriteFileWhole(const fs::path& path, const std::string& content) {
         }
     }
     fs::rename(tmp, path, ec);
+    ForgetListings();
     if (ec) {
         fs::remove(tmp, ec);
         return false;
@@ -187,33 +271,79 @@ bool WriteLinesWhole(const fs::path& path, const std::vector<std::string>& lines
 }
 
 bool AppendLine(const fs::path& path, const std::string& line) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
+    std::ofstream out = OpenForWriting(path, std::ios::binary | std::ios::app);
     if (!out) return false;
     out << line << "\r\n";
     return static_cast<bool>(out);
 }
 
-bool DeleteFileIfExists(const fs::path& path) {
+bool DeleteFileIfExists(const fs::path& target) {
+    const fs::path path = WriteTarget(target);
     std::error_code ec;
     fs::remove(path, ec);
+    ForgetListings();
     return !ec;
 }
 
-bool DeleteFolderRecursive(const fs::path& path) {
+bool DeleteFolderRecursive(const fs::path& target) {
+    const fs::path path = WriteTarget(target);
     std::error_code ec;
+    bool ok = true;
     // remove_all removes symbolic links themselves and does not descend through them.
-    if (fs::is_symlink(fs::symlink_status(path, ec))) return fs::remove(path, ec);
-    fs::remove_all(path, ec);
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        ok = fs::remove(path, ec);
+    } else {
+        fs::remove_all(path, ec);
+        ok = !ec;
+    }
+    ForgetListings();
+    return ok;
+}
+
+bool CopyFolder(const fs::path& from, const fs::path& target) {
+    const fs::path to = WriteTarget(target);
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    bool ok = !ec && fs::is_directory(from, ec);
+    // Copied entry by entry rather than with fs::copy, which keeps the permission bits: a copy
+    // out of a read-only installation must be the user's to change.
+    const auto options = fs::directory_options::none;  // links are not followed
+    for (fs::recursive_directory_iterator it(from, options, ec), end; ok && !ec && it != end;
+         it.increment(ec)) {
+        const fs::path dest = to / fs::relative(it->path(), from);
+        const fs::file_status st = it->symlink_status(ec);
+        if (fs::is_symlink(st)) {
+            fs::remove(dest, ec);
+            fs::copy_symlink(it->path(), dest, ec);
+        } else if (fs::is_directory(st)) {
+            fs::create_directories(dest, ec);
+        } else if (fs::is_regular_file(st)) {
+            fs::copy_file(it->path(), dest, fs::copy_options::overwrite_existing, ec);
+            if (!ec)
+                fs::permissions(dest, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                                ec);
+        }
+        ok = !ec;
+    }
+    ForgetListings();
+    return ok && !ec;
+}
+
+bool RenamePath(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(WriteTarget(from), WriteTarget(to), ec);
+    ForgetListings();
     return !ec;
 }
 
-bool CopyFolder(const fs::path& from, const fs::path& to) {
+std::ofstream OpenForWriting(const fs::path& target, std::ios::openmode mode) {
+    const fs::path path = WriteTarget(target);
     std::error_code ec;
-    fs::copy(
-        from, to,
-        fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::overwrite_existing,
-        ec);
-    return !ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (mode & std::ios::app) CopyBeforeAppend(target, path);
+    std::ofstream out(path, mode | std::ios::out);
+    ForgetListings();
+    return out;
 }
 
 }  // namespace zg

@@ -1,6 +1,14 @@
 // The file-system service. Every data path of the game is AppPath followed by a path written
 // with backslashes ("\Info\screens.txt"); the resolver maps it onto the real file system,
 // matching each component without regard to ASCII letter case.
+//
+// User folder: an installed game folder is only read. When the installed resolver
+// (Services().files) has a user root, a game path is looked up in the user root first and then
+// in the game folder, and every write below goes into the user root: the write functions of this
+// file take the path Resolve gave and move a path inside the game folder to the same place in the
+// user root (copying an installed file first when it is appended to). So code writes a game file
+// as `WriteLinesWhole(files->Resolve(AppPath + "\\x.txt"), lines)` and never builds a real path
+// of its own; streams it keeps open come from OpenForWriting.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +29,10 @@ class PathResolver {
 
     void SetRoot(std::filesystem::path root);
     const std::filesystem::path& Root() const { return m_root; }
+    // The folder that takes every write and is read first; empty (the default): the game folder
+    // itself takes the writes, as a portable or a development game folder does.
+    void SetUserRoot(std::filesystem::path userRoot);
+    const std::filesystem::path& UserRoot() const { return m_userRoot; }
 
     // Maps a game path onto a real one. `gamePath` may be absolute-in-game ("\Info\a.txt",
     // resolved below the root), or a full path that starts with the root's text (as built by
@@ -28,18 +40,31 @@ class PathResolver {
     // components are dropped, ".." climbs but never above the root. Each existing component
     // is matched ignoring case (the first exact match wins, then the first case-insensitive
     // one in name order); components that do not exist are kept as written, so the result
-    // also serves for files about to be created.
+    // also serves for files about to be created. With a user root, a path that exists there
+    // wins; otherwise the game folder's path is given (the write functions move it).
     std::filesystem::path Resolve(const std::string& gamePath) const;
 
     bool Exists(const std::string& gamePath) const;
+    // True when the user root (or, without one, the game folder) holds the path itself.
+    bool ExistsInUserRoot(const std::string& gamePath) const;
+
+    // Where a write of this real path goes: a path inside the game folder is moved to the same
+    // place in the user root (matched there without regard to case); any other path stays.
+    std::filesystem::path WriteTarget(const std::filesystem::path& realPath) const;
 
     // Directory listings are cached; call this after creating or removing files.
     void Invalidate() const { m_listings.clear(); }
 
   private:
     const std::vector<std::string>& Listing(const std::filesystem::path& dir) const;
+    // The path below `base` of a game path whose root text is already taken off; `found` tells
+    // whether every component exists.
+    std::filesystem::path ResolveBelow(const std::filesystem::path& base, const std::string& rel,
+                                       bool* found) const;
+    std::string Relative(const std::string& gamePath) const;
 
     std::filesystem::path m_root;
+    std::filesystem::path m_userRoot;
     mutable std::unordered_map<std::string, std::vector<std::string>> m_listings;
 };
 
@@ -66,6 +91,13 @@ class TextReader {
     int m_line = 0;
 };
 
+// Where a write of `realPath` goes: Services().files->WriteTarget, or the path itself when no
+// file service is installed.
+std::filesystem::path WriteTarget(const std::filesystem::path& realPath);
+
+// The write functions below move their target with WriteTarget and drop the installed
+// resolver's cached listings, so that later lookups see what they made.
+
 // Replaces a file whole: writes a temporary file beside it, then renames it over the old one,
 // so a crash never leaves a truncated file. Returns false on failure (the old file stays).
 bool WriteFileWhole(const std::filesystem::path& path, const std::string& content);
@@ -75,7 +107,12 @@ bool AppendLine(const std::filesystem::path& path, const std::string& line);
 bool DeleteFileIfExists(const std::filesystem::path& path);
 // Deletes a folder and everything in it. Symbolic links are removed as links: never followed.
 bool DeleteFolderRecursive(const std::filesystem::path& path);
-// Copies a folder tree; symbolic links are copied as links.
+// Copies a folder tree; symbolic links are copied as links. `from` is read where it is.
 bool CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames a file or folder (both moved with WriteTarget), replacing an empty target folder.
+bool RenamePath(const std::filesystem::path& from, const std::filesystem::path& to);
+// Opens a stream for writing (`mode` as std::ofstream's, out is implied); the folder is made
+// when missing, and an installed file opened to append to is copied into the user root first.
+std::ofstream OpenForWriting(const std::filesystem::path& path, std::ios::openmode mode);
 
 }  // namespace zg

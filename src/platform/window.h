@@ -6,9 +6,17 @@
 
 namespace zg {
 
+// Keys of the desktop that are no character: full screen (F11, Alt+Enter), mute (M and the
+// keyboard's mute key), screenshot (F12) and the parent gesture (Ctrl+Alt+Q).
+enum class Shortcut { None, ToggleFullScreen, Mute, Screenshot, ParentGesture };
+
 struct WindowEvent {
     enum class Kind { MouseDown, MouseMove, KeyPress, Activate, Deactivate, Close };
     Kind kind;
+    // KeyPress: a desktop key (then `key` is 0), or None for a character.
+    Shortcut shortcut = Shortcut::None;
+    // Close: asked by the session (a signal, logging out), not by the window's close button.
+    bool fromSession = false;
     // Pointer position in the 800 x 600 game area (already mapped from the real window),
     // fractions kept: the receiver truncates as the game does.
     float x = 0, y = 0;

@@ -42,23 +42,29 @@ bool ReplacePieMenus(const PathResolver& files) {
         return false;
     }
     std::error_code ec;
-    const bool liveExists = fs::exists(fs::symlink_status(live, ec));
+    const bool liveExists = fs::exists(fs::symlink_status(WriteTarget(live), ec));
     if (liveExists && !DeleteFolderRecursive(live)) {
         DeleteFolderRecursive(fresh);
         LogGeneralWarning(appPath + kLiveMenus +
                           ": could not be deleted; the pie menus are left as they are");
         return false;
     }
-    fs::rename(fresh, live, ec);
-    if (ec) {
-        LogGeneralWarning(appPath + kLiveMenus +
-                          ": the fresh copy could not be put in place: " + ec.message());
+    // Both paths may name the game folder; the file service moves them into the user folder.
+    if (!RenamePath(fresh, live)) {
+        LogGeneralWarning(appPath + kLiveMenus + ": the fresh copy could not be put in place");
         return false;
     }
     return true;
 }
 
 }  // namespace
+
+bool SeedLivePieMenus() {
+    PathResolver* files = Services().files;
+    if (files == nullptr || files->UserRoot().empty()) return false;
+    if (files->ExistsInUserRoot(Globals().AppPath + kLiveMenus)) return false;
+    return ReplacePieMenus(*files);
+}
 
 bool ResetGameProgress() {
     PathResolver* files = Services().files;

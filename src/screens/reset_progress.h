@@ -15,4 +15,9 @@ namespace zg {
 // live menus stay untouched. Failures are reported in the event log; returns false then.
 bool ResetGameProgress();
 
+// First start with a user folder of its own: when the user folder has no live pie menus yet,
+// they are made as a copy of "IntroPieMenus" (the game folder's, or the user's own). True when
+// a copy was made.
+bool SeedLivePieMenus();
+
 }  // namespace zg

@@ -73,8 +73,18 @@ AudioSystem::~AudioSystem() {
 
 std::shared_ptr<MediaStream> AudioSystem::OpenStream(const std::string& gamePath) {
     auto stream = std::make_shared<MediaStream>(gamePath, m_cache.Open(RealPath(gamePath)), m_output);
+    stream->SetMixFactor(m_mix.Factor(stream->Kind()));
+    std::erase_if(m_open, [](const std::weak_ptr<MediaStream>& w) { return w.expired(); });
+    m_open.push_back(stream);
     if (stream->Update()) Watch(stream);
     return stream;
+}
+
+void AudioSystem::SetMix(const SoundMix& mix) {
+    m_mix = mix;
+    for (const auto& weak : m_open) {
+        if (auto stream = weak.lock()) stream->SetMixFactor(m_mix.Factor(stream->Kind()));
+    }
 }
 
 void AudioSystem::Watch(const std::shared_ptr<MediaStream>& stream) {

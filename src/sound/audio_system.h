@@ -24,6 +24,7 @@
 #include "sound/audio_output.h"
 #include "sound/media_stream.h"
 #include "sound/sound_cache.h"
+#include "sound/sound_mix.h"
 
 namespace zg {
 
@@ -56,6 +57,10 @@ class AudioSystem {
     // other stream of the same file. On the null output the stream is decoded on return.
     std::shared_ptr<MediaStream> OpenStream(const std::string& gamePath);
 
+    // The family's volumes: applied at once to every open stream and to those opened later.
+    void SetMix(const SoundMix& mix);
+    const SoundMix& Mix() const { return m_mix; }
+
     // Gives waiting streams their voices (or their error boxes). The poll timer calls this;
     // runs without a timer queue get the same from each player call.
     void Poll();
@@ -70,6 +75,8 @@ class AudioSystem {
     std::shared_ptr<AudioOutput> m_output;
     SoundCache m_cache;
     std::vector<std::weak_ptr<MediaStream>> m_waiting;
+    std::vector<std::weak_ptr<MediaStream>> m_open;  // every stream, for a change of the mix
+    SoundMix m_mix;
     uint32_t m_pollTimer = 0;
 };
 

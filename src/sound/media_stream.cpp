@@ -15,7 +15,10 @@ double GainForVolume(int32_t hundredthsOfDecibel) {
 
 MediaStream::MediaStream(std::string displayName, std::shared_ptr<SoundHandle> sound,
                          std::shared_ptr<AudioOutput> output)
-    : m_displayName(std::move(displayName)), m_sound(std::move(sound)), m_output(std::move(output)) {}
+    : m_displayName(std::move(displayName)),
+      m_sound(std::move(sound)),
+      m_output(std::move(output)),
+      m_kind(KindOfSound(m_displayName)) {}
 
 bool MediaStream::Update() {
     if (m_broken || m_voice) return false;
@@ -44,7 +47,7 @@ void MediaStream::Attach() {
         m_voice = MakeTimingVoice(decoded ? decoded->Duration() : 0.0);
     }
     m_voice->SetPitch(m_rate);
-    m_voice->SetGain(GainForVolume(m_volume));
+    m_voice->SetGain(GainForVolume(m_volume) * m_mixFactor);
     m_voice->SetPan(m_balance / 10000.0);
     m_voice->SetPosition(m_heldPosition);
     if (m_run == RunState::Running) {
@@ -125,7 +128,12 @@ void MediaStream::SetRate(double rate) {
 void MediaStream::SetVolume(int32_t hundredthsOfDecibel) {
     Update();
     m_volume = hundredthsOfDecibel;
-    if (m_voice) m_voice->SetGain(GainForVolume(hundredthsOfDecibel));
+    if (m_voice) m_voice->SetGain(GainForVolume(hundredthsOfDecibel) * m_mixFactor);
+}
+
+void MediaStream::SetMixFactor(double factor) {
+    m_mixFactor = factor;
+    if (m_voice) m_voice->SetGain(GainForVolume(m_volume) * m_mixFactor);
 }
 
 void MediaStream::SetBalance(int32_t balance) {

@@ -14,6 +14,7 @@
 
 #include "sound/audio_output.h"
 #include "sound/sound_cache.h"
+#include "sound/sound_mix.h"
 
 namespace zg {
 
@@ -43,6 +44,10 @@ class MediaStream {
     int32_t Volume() const { return m_volume; }
     void SetVolume(int32_t hundredthsOfDecibel);
     int32_t Balance() const { return m_balance; }
+    // The family's volume for this stream's kind of sound (sound_mix.h), multiplied into its
+    // gain; 1 until told.
+    void SetMixFactor(double factor);
+    SoundKind Kind() const { return m_kind; }
     void SetBalance(int32_t balance);
 
   private:
@@ -62,6 +67,8 @@ class MediaStream {
     double m_rate = 1.0;
     int32_t m_volume = 0;
     int32_t m_balance = 0;
+    SoundKind m_kind = SoundKind::Effect;
+    double m_mixFactor = 1.0;
 };
 
 // AL_GAIN for a volume in hundredths of a decibel: 10^(v / 2000).

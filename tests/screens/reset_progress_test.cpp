@@ -2,6 +2,7 @@
 // nothing outside the game folder is touched through a symbolic link.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "screens/reset_progress.h"
@@ -97,6 +98,45 @@ TEST_F(ResetProgressTest, WithoutLiveMenusTheCopyIsMade) {
     resolver.Invalidate();
     EXPECT_TRUE(ResetGameProgress());
     ExpectPristineMenus();
+}
+
+TEST_F(ResetProgressTest, AUserFolderIsSeededOnceAndResetWithoutTouchingTheGameFolder) {
+    const fs::path user = root.string() + "_user";
+    fs::remove_all(user);
+    const std::string gameLive = ReadText(std::string(kLive) + kMenu);
+    const std::string pristine = ReadText(std::string(kIntro) + kMenu);
+    auto userText = [&](const std::string& rel) {
+        std::ifstream in(user / rel, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    resolver.SetUserRoot(user);
+
+    // First start: the user's live menus are a copy of the pristine ones, not of the game's live.
+    EXPECT_TRUE(SeedLivePieMenus());
+    EXPECT_EQ(userText(std::string(kLive) + kMenu), pristine);
+    // A later start keeps what the child has earned since.
+    EXPECT_TRUE(AppendLine(resolver.Resolve(std::string("\\") + kLive + kMenu), "earned"));
+    EXPECT_FALSE(SeedLivePieMenus());
+    EXPECT_EQ(userText(std::string(kLive) + kMenu), pristine + "earned\r\n");
+
+    EXPECT_TRUE(WriteLinesWhole(resolver.Resolve("\\userdata.txt"), {"begin", "end"}));
+    EXPECT_TRUE(ResetGameProgress());
+    EXPECT_FALSE(fs::exists(user / "userdata.txt"));
+    EXPECT_EQ(userText(std::string(kLive) + kMenu), pristine);
+    EXPECT_FALSE(fs::exists(user / (std::string(kLive) + ".new")));
+    // The game folder is as it was installed.
+    EXPECT_TRUE(fs::exists(Real("userdata.txt")));
+    EXPECT_EQ(ReadText(std::string(kLive) + kMenu), gameLive);
+    EXPECT_TRUE(EventLogText().empty()) << EventLogText();
+    fs::remove_all(user);
+}
+
+TEST_F(ResetProgressTest, APortableFolderIsNeverSeeded) {
+    // Without a user folder the game folder's own live menus are used as they are, even missing.
+    fs::remove_all(Real(kLive));
+    resolver.Invalidate();
+    EXPECT_FALSE(SeedLivePieMenus());
+    EXPECT_FALSE(fs::exists(Real(kLive)));
 }
 
 }  // namespace

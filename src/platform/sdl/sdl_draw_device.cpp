@@ -342,6 +342,10 @@ void SdlDrawDevice::EndScene() {
     Flush();
 }
 
+void SdlDrawDevice::SetFrameFiltering(bool smooth) {
+    if (m_frame) SDL_SetTextureScaleMode(m_frame, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
 void SdlDrawDevice::Present() {
     Flush();
     ++m_stats.presents;

@@ -47,6 +47,9 @@ class SdlDrawDevice final : public DrawDevice {
 
     ~SdlDrawDevice() override;
     SdlDrawDevice(const SdlDrawDevice&) = delete;
+    // How Present scales the frame onto the window: smooth (linear, the default) or sharp
+    // (nearest pixel). Nothing for the software device.
+    void SetFrameFiltering(bool smooth);
     SdlDrawDevice& operator=(const SdlDrawDevice&) = delete;
 
     // A static ARGB texture of the picture's pixels, filtered linearly where the renderer can.

@@ -20,8 +20,26 @@ Uint32 ModeFlags(WindowMode mode) {
     return 0;
 }
 
-int ModePosition(WindowMode mode) {
-    return mode == WindowMode::Windowed ? SDL_WINDOWPOS_CENTERED : 0;
+// The display the pointer is on: the game comes up where the player is looking.
+int DisplayUnderPointer() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    const SDL_Point p{x, y};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&p, &r)) return i;
+    }
+    return 0;
+}
+
+int ModePosition(WindowMode mode, int display) {
+    if (mode == WindowMode::Windowed) return static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    return static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(display));
+}
+
+void PlaceAtDisplayCorner(SDL_Window* window, int display) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(display, &r) == 0) SDL_SetWindowPosition(window, r.x, r.y);
 }
 
 // Decodes UTF-8 text into code points; malformed bytes are skipped.
@@ -70,6 +88,30 @@ int KeyCode(SDL_Keycode sym) {
     }
 }
 
+// The desktop keys; None for every other key.
+Shortcut ShortcutOf(const SDL_Keysym& key) {
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    switch (key.sym) {
+        case SDLK_F11:
+            return Shortcut::ToggleFullScreen;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return alt ? Shortcut::ToggleFullScreen : Shortcut::None;
+        case SDLK_F12:
+            return Shortcut::Screenshot;
+        case SDLK_AUDIOMUTE:
+        case SDLK_MUTE:
+            return Shortcut::Mute;
+        case SDLK_m:
+            return (alt || ctrl) ? Shortcut::None : Shortcut::Mute;
+        case SDLK_q:
+            return (alt && ctrl) ? Shortcut::ParentGesture : Shortcut::None;
+        default:
+            return Shortcut::None;
+    }
+}
+
 // Removes each Deactivate that a later Activate of the same batch undoes, with that Activate.
 void CancelFocusBounces(std::vector<WindowEvent>& out, size_t first) {
     size_t write = first;
@@ -101,16 +143,20 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(WindowMode mode, std::string* error
     // A message box takes the focus; a full-screen game must not vanish behind it. The
     // environment still decides when it sets the hint.
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0", SDL_HINT_DEFAULT);
+    // The close button is the game's to answer (the parent lock may refuse it).
+    SDL_SetHintWithPriority(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0", SDL_HINT_DEFAULT);
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    w->m_mode = mode;
-    w->m_window = SDL_CreateWindow(kGameWindowCaption, ModePosition(mode), ModePosition(mode),
-                                   kBackBufferWidth, kBackBufferHeight, SDL_WINDOW_HIDDEN | ModeFlags(mode));
+    const int display = DisplayUnderPointer();
+    w->m_window =
+        SDL_CreateWindow(kGameWindowCaption, ModePosition(mode, display), ModePosition(mode, display),
+                         kBackBufferWidth, kBackBufferHeight, SDL_WINDOW_HIDDEN | ModeFlags(mode));
     if (!w->m_window) {
         if (error) *error = std::string("window: ") + SDL_GetError();
         return nullptr;  // the destructor leaves the video subsystem
     }
     w->m_windowId = SDL_GetWindowID(w->m_window);
+    if (mode != WindowMode::Windowed) PlaceAtDisplayCorner(w->m_window, display);
     // With SDL_RENDER_DRIVER set, SDL takes that driver whatever the flags say.
     w->m_renderer =
         SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -127,6 +173,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(WindowMode mode, std::string* error
         SDL_GetRendererInfo(w->m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
     // Until the device sets it, so that pointer mapping holds from the first event.
     SDL_RenderSetLogicalSize(w->m_renderer, kBackBufferWidth, kBackBufferHeight);
+    w->m_mode = mode;
     return w;
 }
 
@@ -137,6 +184,8 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::SetMode(WindowMode mode) {
+    if (m_mode == WindowMode::Windowed) RememberWindowPlace();
+    const int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
     m_mode = mode;
     if (mode == WindowMode::FullScreen) {
         SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -145,8 +194,67 @@ void SdlWindow::SetMode(WindowMode mode) {
     SDL_SetWindowFullscreen(m_window, 0);
     SDL_SetWindowBordered(m_window, mode == WindowMode::Windowed ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowResizable(m_window, mode == WindowMode::Windowed ? SDL_TRUE : SDL_FALSE);
+    if (mode == WindowMode::Windowed && m_windowPlace) {
+        SDL_SetWindowSize(m_window, m_windowPlace->width, m_windowPlace->height);
+        SDL_SetWindowPosition(m_window, m_windowPlace->x, m_windowPlace->y);
+        return;
+    }
     SDL_SetWindowSize(m_window, kBackBufferWidth, kBackBufferHeight);
-    SDL_SetWindowPosition(m_window, ModePosition(mode), ModePosition(mode));
+    if (mode == WindowMode::Borderless) {
+        PlaceAtDisplayCorner(m_window, display);
+    } else {
+        SDL_SetWindowPosition(m_window, ModePosition(mode, display), ModePosition(mode, display));
+    }
+}
+
+void SdlWindow::ToggleFullScreen() {
+    SetMode(m_mode == WindowMode::Windowed ? WindowMode::FullScreen : WindowMode::Windowed);
+}
+
+void SdlWindow::RememberWindowPlace() {
+    if (m_mode != WindowMode::Windowed || !m_window) return;
+    Place p;
+    SDL_GetWindowPosition(m_window, &p.x, &p.y);
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    if (p.width > 0 && p.height > 0) m_windowPlace = p;
+}
+
+std::optional<SdlWindow::Place> SdlWindow::WindowPlace() const {
+    if (m_mode != WindowMode::Windowed) return m_windowPlace;
+    Place p;
+    SDL_GetWindowPosition(m_window, &p.x, &p.y);
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    return p;
+}
+
+void SdlWindow::SetWindowPlace(const Place& place) {
+    // A place on a display that is gone (a monitor unplugged) would hide the window.
+    const SDL_Point centre{place.x + place.width / 2, place.y + place.height / 2};
+    bool onDisplay = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&centre, &r)) onDisplay = true;
+    }
+    if (!onDisplay || place.width < 200 || place.height < 150) return;
+    m_windowPlace = place;
+    if (m_mode == WindowMode::Windowed) {
+        SDL_SetWindowSize(m_window, place.width, place.height);
+        SDL_SetWindowPosition(m_window, place.x, place.y);
+    }
+}
+
+void SdlWindow::SetIntegerScaling(bool on) {
+    SDL_RenderSetIntegerScale(m_renderer, on ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindow::HoldOffScreenSaver(bool hold) {
+    if (hold == m_screenSaverHeld) return;
+    m_screenSaverHeld = hold;
+    if (hold) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
 }
 
 void SdlWindow::ShowSystemPointer(bool show) {
@@ -197,6 +305,13 @@ void SdlWindow::Map(const SDL_Event& e, std::vector<WindowEvent>& out) const {
         }
         case SDL_KEYDOWN: {
             if (e.key.windowID != m_windowId) return;
+            if (const Shortcut s = ShortcutOf(e.key.keysym); s != Shortcut::None) {
+                if (e.key.repeat) return;  // a held key acts once
+                WindowEvent ev{Kind::KeyPress};
+                ev.shortcut = s;
+                out.push_back(ev);
+                return;
+            }
             if (const int code = KeyCode(e.key.keysym.sym)) {
                 WindowEvent ev{Kind::KeyPress};
                 ev.key = code;
@@ -221,9 +336,14 @@ void SdlWindow::Map(const SDL_Event& e, std::vector<WindowEvent>& out) const {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) out.push_back(WindowEvent{Kind::Close});
             return;
         }
-        case SDL_QUIT:
-            out.push_back(WindowEvent{Kind::Close});
+        case SDL_QUIT: {
+            // The last window's close button arrives as a window event first; a bare quit is
+            // the session's (a signal, logging out).
+            WindowEvent ev{Kind::Close};
+            ev.fromSession = true;
+            out.push_back(ev);
             return;
+        }
         default:
             return;
     }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,23 @@ class SdlWindow final : public Window {
 
     void SetMode(WindowMode mode);
     WindowMode Mode() const { return m_mode; }
+    // Full screen <-> an ordinary window (F11, Alt+Enter). The window comes back where it was.
+    void ToggleFullScreen();
+
+    // Where the ordinary window is on the desktop (outer position, inner size).
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // The window's place while it is an ordinary window, or the last one it had.
+    std::optional<Place> WindowPlace() const;
+    // The place an ordinary window takes, kept when it lies on a display; else ignored.
+    void SetWindowPlace(const Place& place);
+
+    // Whole multiples of 800 x 600 only (with wider bars), or as large as fits. The 4:3 shape
+    // is kept either way.
+    void SetIntegerScaling(bool on);
+    // The screen saver stays off while `hold` (a puzzle running), and may come otherwise.
+    void HoldOffScreenSaver(bool hold);
 
     SDL_Window* Handle() const { return m_window; }
     // Owned by the window: destroy the drawing device first.
@@ -54,7 +72,11 @@ class SdlWindow final : public Window {
     SdlWindow() = default;
     void Map(const SDL_Event& e, std::vector<WindowEvent>& out) const;
 
+    void RememberWindowPlace();
+
     SDL_Window* m_window = nullptr;
+    std::optional<Place> m_windowPlace;
+    bool m_screenSaverHeld = true;
     SDL_Renderer* m_renderer = nullptr;
     Uint32 m_windowId = 0;
     WindowMode m_mode = WindowMode::Borderless;

@@ -1,0 +1,150 @@
+#include "app/family_controls.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/globals.h"
+#include "platform/platform.h"
+#include "platform/sdl/png_io.h"
+#include "platform/sdl/sdl_draw_device.h"
+#include "platform/sdl/sdl_window.h"
+#include "sound/audio_system.h"
+
+namespace zg {
+
+namespace {
+
+constexpr uint32_t kFlashMs = 1000;
+
+uint32_t Now() {
+    return Services().clock ? Services().clock->Now() : 0;
+}
+
+std::string ScreenshotName() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "zindles-genius-%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+void FamilyControls::Start(const UserPaths& paths, SdlWindow* window, SdlDrawDevice* device,
+                           bool windowedOption) {
+    m_started = true;
+    m_settingsFile = paths.SettingsFile();
+    m_picturesFolder = PicturesFolder(ProcessEnvironment());
+    m_settings = GameSettings::Load(m_settingsFile);
+    m_loaded = m_settings;
+    m_window = window;
+    m_device = device;
+    ApplySound();
+    if (m_device) m_device->SetFrameFiltering(m_settings.smoothFiltering);
+    if (!m_window) return;
+    m_window->SetIntegerScaling(m_settings.integerScaling);
+    if (m_settings.window) {
+        const WindowPlace& w = *m_settings.window;
+        m_window->SetWindowPlace({w.x, w.y, w.width, w.height});
+    }
+    // The program has made the window full screen already (unless --windowed said otherwise).
+    if (!windowedOption && !m_settings.fullScreen) m_window->SetMode(WindowMode::Windowed);
+}
+
+void FamilyControls::ApplySound() const {
+    AudioSystem* audio = AudioSystem::Get();
+    if (!audio) return;
+    SoundMix mix;
+    mix.music = m_settings.musicVolume / 100.0;
+    mix.effects = m_settings.effectsVolume / 100.0;
+    mix.speech = m_settings.speechVolume / 100.0;
+    mix.muted = m_settings.muted;
+    audio->SetMix(mix);
+}
+
+bool FamilyControls::Filter(WindowEvent& e) {
+    switch (m_lock.Decide(e, m_settings.parentLock, Now())) {
+        case ParentLock::Action::Pass:
+            return false;
+        case ParentLock::Action::Refuse:
+            return true;
+        case ParentLock::Action::AskToLeave:
+            e = WindowEvent{WindowEvent::Kind::KeyPress};
+            e.key = 27;
+            return false;
+        case ParentLock::Action::ToggleFullScreen:
+            if (m_window) {
+                m_window->ToggleFullScreen();
+                m_settings.fullScreen = m_window->Mode() != WindowMode::Windowed;
+            }
+            return true;
+        case ParentLock::Action::ToggleMute:
+            m_settings.muted = !m_settings.muted;
+            ApplySound();
+            return true;
+        case ParentLock::Action::Screenshot:
+            TakeScreenshot();
+            return true;
+    }
+    return false;
+}
+
+void FamilyControls::TakeScreenshot() {
+    DrawDevice* device = Services().device;
+    if (!device || m_picturesFolder.empty()) return;
+    const std::string name = ScreenshotName();
+    std::filesystem::path file = m_picturesFolder / (name + ".png");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(file, ec); ++n) {
+        file = m_picturesFolder / (name + "-" + std::to_string(n) + ".png");
+    }
+    std::filesystem::create_directories(m_picturesFolder, ec);
+    if (!SavePng(device->ReadPixels(), file)) return;
+    m_lastScreenshot = file;
+    std::printf("screenshot saved: %s\n", file.c_str());
+    std::fflush(stdout);
+    m_flashing = true;
+    m_flashStart = Now();
+}
+
+void FamilyControls::OnFrame() {
+    if (m_window) m_window->HoldOffScreenSaver(Globals().RunningPuzzles.Count() > 0);
+    DrawDevice* device = Services().device;
+    if (!m_flashing || !device) return;
+    const uint32_t age = Now() - m_flashStart;
+    if (age >= kFlashMs) {
+        m_flashing = false;
+        return;
+    }
+    // A camera's flash over the frame, fading out: the picture has been taken.
+    const auto alpha = static_cast<uint32_t>(160 * (kFlashMs - age) / kFlashMs);
+    const uint32_t colour = (alpha << 24) | 0xFFFFFF;
+    const ScreenVertex quad[4] = {{0, 0, 0, 1, colour, 0, 0},
+                                  {800, 0, 0, 1, colour, 1, 0},
+                                  {0, 600, 0, 1, colour, 0, 1},
+                                  {800, 600, 0, 1, colour, 1, 1}};
+    device->BeginScene();
+    device->SetBlend(BlendMode::Alpha);
+    device->SetTexture(nullptr);
+    device->DrawTriangleStrip(quad, 4);
+    device->EndScene();
+}
+
+void FamilyControls::Stop() {
+    if (!m_started) return;
+    m_started = false;
+    if (m_window) {
+        if (const auto p = m_window->WindowPlace(); p && m_window->Mode() == WindowMode::Windowed) {
+            m_settings.window = WindowPlace{p->x, p->y, p->width, p->height};
+        }
+        m_window->HoldOffScreenSaver(true);
+    }
+    if (m_settings == m_loaded) return;
+    if (!m_settings.Save(m_settingsFile)) {
+        std::fprintf(stderr, "zindles-genius: could not save the settings in %s\n", m_settingsFile.c_str());
+    }
+}
+
+}  // namespace zg

@@ -1,0 +1,57 @@
+// The settings a family changes: sound volumes, captions, how the picture is scaled, the parent
+// lock, the large pointer, and where the window was. Kept in one small text file,
+// "settings.txt" in the user's config folder (UserPaths::SettingsFile), one "name value" pair a
+// line:
+//
+//     music 80
+//     effects 100
+//     speech 100
+//     muted false
+//     captions true
+//     scaling fit          (fit: as large as fits, 4:3 kept; integer: whole multiples only)
+//     filtering smooth     (smooth or sharp)
+//     parentlock false
+//     largepointer false
+//     fullscreen true
+//     window 120 80 1024 768   (x y width height of the window when not full screen)
+//
+// Unknown names and values out of range are ignored (a later version's file still loads), so a
+// line written by hand that cannot be read keeps the default.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zg {
+
+struct WindowPlace {
+    int x = 0, y = 0, width = 800, height = 600;
+    bool operator==(const WindowPlace&) const = default;
+};
+
+struct GameSettings {
+    int musicVolume = 80;  // percent, 0 ... 100
+    int effectsVolume = 100;
+    int speechVolume = 100;
+    bool muted = false;
+    bool captions = true;
+    bool integerScaling = false;
+    bool smoothFiltering = true;
+    bool parentLock = false;
+    bool largePointer = false;
+    bool fullScreen = true;
+    std::optional<WindowPlace> window;  // none until the window was placed once
+
+    bool operator==(const GameSettings&) const = default;
+
+    // Reads the text; anything it cannot read keeps the default.
+    static GameSettings Parse(const std::string& text);
+    std::string Format() const;
+
+    // Missing or unreadable file: the defaults.
+    static GameSettings Load(const std::filesystem::path& file);
+    // Replaces the file whole; false when it cannot be written.
+    bool Save(const std::filesystem::path& file) const;
+};
+
+}  // namespace zg
