@@ -51,7 +51,9 @@ void ScreenSaver::ScreenCaptureStart() {
     m_nCapture = 0;
     PathResolver* files = Services().files;
     if (files) {
-        m_captureFolder = files->Resolve(kCaptureFolder);
+        // The captures and the movie live where the game writes (the user's folder when the
+        // game folder is installed read-only), so they are read back from there too.
+        m_captureFolder = WriteTarget(files->Resolve(kCaptureFolder));
         DeleteFolderRecursive(m_captureFolder);
         std::error_code ec;
         fs::create_directories(m_captureFolder, ec);
@@ -117,8 +119,8 @@ ScreensaverFiles ScreenSaver::CreateScreensaver(const fs::path& program, const f
     if (!files || desktop.empty()) return result;
     files->Invalidate();
     const int k = NextLauncherNumber(desktop);
-    const fs::path kept =
-        files->Resolve(std::string(kKeptMoviesFolder) + "ThoughtExperiment" + std::to_string(k) + ".mp4");
+    const fs::path kept = WriteTarget(
+        files->Resolve(std::string(kKeptMoviesFolder) + "ThoughtExperiment" + std::to_string(k) + ".mp4"));
     std::ifstream in(movie, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty() || !WriteFileWhole(kept, bytes)) {
