@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_draw_device.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -245,6 +246,15 @@ void SdlDrawDevice::Submit() {
     SDL_SetTextureBlendMode(m_boundSdl, ToSdlBlend(m_blend));
     SDL_RenderGeometry(m_life->renderer, m_boundSdl, m_vertices.data(), static_cast<int>(m_vertices.size()),
                        m_indices.data(), static_cast<int>(m_indices.size()));
+}
+
+void SdlDrawDevice::SetClip(std::optional<ClipRect> rect) {
+    if (!rect) {
+        SDL_RenderSetClipRect(m_life->renderer, nullptr);
+        return;
+    }
+    const SDL_Rect r{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
+    SDL_RenderSetClipRect(m_life->renderer, &r);
 }
 
 void SdlDrawDevice::DrawTriangleStrip(const ScreenVertex* v, int count) {
