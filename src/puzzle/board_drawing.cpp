@@ -105,8 +105,14 @@ void PuzzleObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t off
     if (!m_bIsHidden) {
         for (size_t i = 0; i < m_ptrPieces.size(); ++i) {
             const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
-            if (piece->Visible()) piece->RefreshDirectX(surface, 0, 0, 3);
+            if (!piece->Visible()) continue;
+            // A piece's decorations (a comet's tail) stay in the frame; the selected piece's open
+            // menu may reach beyond it.
+            const bool menuOpen = m_bDragging && piece == m_ptrSelectedPiece;
+            device->SetClip(menuOpen ? std::nullopt : std::optional(FrameRect()));
+            piece->RefreshDirectX(surface, 0, 0, 3);
         }
+        device->SetClip(std::nullopt);
     }
     GameObject::RefreshDirectX(surface, static_cast<int16_t>(-m_nOriginX), static_cast<int16_t>(-m_nOriginY),
                                1);

@@ -89,8 +89,12 @@ TEST_F(FamilyPlayTest, TheExitDialogIsModal) {
         ASSERT_EQ(Play(c.walk), 0) << c.what << ": " << output;
         EXPECT_NE(output.find("IntelliTester has finished playing"), std::string::npos) << c.what << output;
         EXPECT_EQ(DialogShown(), c.dialog) << c.what << ": " << Where();
-        if (c.hall) EXPECT_TRUE(InHall()) << c.what << ": " << Where();
-        if (c.puzzle) EXPECT_TRUE(OnPuzzle()) << c.what << ": " << Where();
+        if (c.hall) {
+            EXPECT_TRUE(InHall()) << c.what << ": " << Where();
+        }
+        if (c.puzzle) {
+            EXPECT_TRUE(OnPuzzle()) << c.what << ": " << Where();
+        }
     }
 }
 
@@ -215,12 +219,12 @@ TEST_F(FamilyPlayTest, TheCometMenuAndARunOffTheBoardLookAsTheyShould) {
     Fresh();
     const Walk offBoard = Then(kToPuzzle1, {{"mm", 1, 255, 108},
                                             {"mc", 1, 255, 108},
-                                            {"mm", 10, 207, 250},
-                                            {"mc", 1, 207, 250},
+                                            {"mm", 10, 230, 273},
+                                            {"mc", 1, 230, 273},
                                             {"mm", 5, 255, 108},
                                             {"mc", 1, 255, 108},
-                                            {"mm", 10, 319, 185},
-                                            {"mc", 1, 319, 185},
+                                            {"mm", 10, 343, 209},
+                                            {"mc", 1, 343, 209},
                                             {"mm", 5, 739, 245},
                                             {"mc", 1, 739, 245},
                                             {"mm", 50, 420, 560}});

@@ -3,6 +3,7 @@
 // window there would.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -20,7 +21,8 @@ class GameWalk : public ::testing::Test {
   protected:
     void SetUp() override {
         game = std::filesystem::temp_directory_path() /
-               ("zg_walk_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("zg_walk_" + std::to_string(getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         Fresh();
     }
     void TearDown() override { std::filesystem::remove_all(game); }
