@@ -208,16 +208,15 @@ void Game::OnWindowEvent(const WindowEvent& event) {
             m_loop.Quit();
             break;
         case WindowEvent::Kind::KeyPress:
-            if (e.key != kEscape) break;
             if (m_layer) {
-                bool isValid = false;
-                m_layer->HandleMessage("exitondemand", nullptr, false, isValid);
-            } else if (Previewing()) {
+                m_layer->MapKeyPress(e.key);
+            } else if (Previewing() && e.key == kEscape) {
                 m_loop.Quit();  // the preview has no exit dialog
             }
             break;
         case WindowEvent::Kind::MouseDown:
-            if (!g.PointerInputBlocked) OnPointer(ToPixel(e.x), ToPixel(e.y), true);
+            // The layer keeps the block itself: its exit dialog answers even then.
+            if (m_layer || !g.PointerInputBlocked) OnPointer(ToPixel(e.x), ToPixel(e.y), true);
             break;
         case WindowEvent::Kind::MouseMove:
             OnPointer(ToPixel(e.x), ToPixel(e.y), false);
@@ -239,6 +238,7 @@ void Game::OnPointer(int16_t x, int16_t y, bool press) {
                                      "_" + std::to_string(y));
     // Hold the tree: a script may make the shown object drop itself.
     std::shared_ptr<GameObject> shown = m_preview;
+    Globals().PointerPressTaken = false;
     shown->UpdateGameObject(x, y, std::string(kCursorName) + (press ? "mouseclick" : "mouseover"));
 }
 

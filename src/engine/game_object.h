@@ -191,6 +191,9 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     virtual void Release(bool finalRelease);
     // Appends a child (unless one of that name exists) and turns it on when this object is on.
     virtual void AddChildObject(std::shared_ptr<GameObject> newObject);
+    // As AddChildObject, but placed before the child named `siblingName` (at the end when there
+    // is none), so that it is drawn under that sibling.
+    void AddChildObjectBefore(std::shared_ptr<GameObject> newObject, const std::string& siblingName);
     // Turns the first child of that name off and removes it; it is not released.
     virtual void RemoveChild(const std::string& name);
 
@@ -250,6 +253,15 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     // + "not" otherwise; `action` itself for (-1, -1)), then, when visible, passes the event
     // to the visible children in this object's coordinates.
     virtual void UpdateGameObject(int x, int y, const std::string& action);
+    // Whether a press at (x, y), in the parent's coordinates, is this object's alone: it acts
+    // on it and is drawn over its earlier siblings there (a board's open menu, a piece under
+    // the pointer). The earlier siblings are then told the press was not on them. Ordinary
+    // objects claim nothing.
+    virtual bool ClaimsPress(int x, int y) {
+        (void)x;
+        (void)y;
+        return false;
+    }
     // The rectangle test: something to hit, inside the bounding box and strictly inside a
     // current frame. Transparent pixels count as hits here. y = -1 tests x only.
     virtual bool AreWeOnTheObject(int x, int y);

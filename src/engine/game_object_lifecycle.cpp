@@ -127,6 +127,12 @@ void GameObject::AddChildObject(std::shared_ptr<GameObject> newObject) {
     if (m_bObjectOn) newObject->TurnOn();
 }
 
+void GameObject::AddChildObjectBefore(std::shared_ptr<GameObject> newObject, const std::string& siblingName) {
+    if (!newObject) return;
+    if (!m_children.InsertBefore(siblingName, newObject->ObjectName(), newObject)) return;
+    if (m_bObjectOn) newObject->TurnOn();
+}
+
 void GameObject::RemoveChild(const std::string& name) {
     auto* found = m_children.Find(name);
     if (found == nullptr) return;

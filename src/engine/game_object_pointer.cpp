@@ -5,11 +5,19 @@
 
 #include "engine/bitmap_object.h"
 #include "engine/game_object.h"
+#include "engine/globals.h"
 #include "engine/region.h"
 #include "engine/strings.h"
 #include "platform/platform.h"
 
 namespace zg {
+
+namespace {
+
+// A point no object covers, for a press that was taken by an object above.
+constexpr int kNowhere = -32768;
+
+}  // namespace
 
 void GameObject::UpdateGameObject(int x, int y, const std::string& action) {
     // The script may make this object's last owner let go of it.
@@ -25,8 +33,22 @@ void GameObject::UpdateGameObject(int x, int y, const std::string& action) {
     if (m_ptrCurrObjState) RunScript(m_ptrCurrObjState->ScriptState, text);
     // An invisible object keeps its events from its children.
     if (m_bReleased || !m_bVisible) return;
-    for (const auto& child : LiveChildren()) {
+    const bool press = IContains(action, "mouseclick") && !(x == -1 && y == -1);
+    const auto children = LiveChildren();
+    // A press claimed by a later child, drawn over the earlier ones, is that child's alone.
+    size_t claimedBy = 0;
+    for (size_t i = 0; press && i < children.size(); ++i) {
+        const auto& child = children[i];
+        if (child->Visible() && child->ClaimsPress(x - m_nXPos, y - m_nYPos)) claimedBy = i;
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        const auto& child = children[i];
         if (!StillChild(child) || !child->Visible()) continue;
+        if (press && (i < claimedBy || Globals().PointerPressTaken)) {
+            // An earlier child, drawn over this one, acted on the press: one press does one thing.
+            child->UpdateGameObject(kNowhere, kNowhere, action);
+            continue;
+        }
         // Relative to the receiving object's parent: this object, at its position now.
         child->UpdateGameObject(x - m_nXPos, y - m_nYPos, action);
     }

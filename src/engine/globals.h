@@ -32,8 +32,13 @@ struct GameGlobals {
     // True while the application is the active one. Animation (and frame) timers do nothing
     // while it is false; start-up sets it when the window is activated.
     bool GameIsActive = false;
-    // Mouse presses are ignored while set.
+    // Mouse presses are ignored while set, except by the exit dialog.
     bool PointerInputBlocked = false;
+    // Set while a mouse press is handled once an object has acted on it (a board picking or
+    // dropping a piece, or its open menu taking a choice): what comes after it in the tree is
+    // drawn under it and is told the press was not on it. The game logic layer clears it at
+    // every press.
+    bool PointerPressTaken = false;
     bool FinishedLevelPending = false;
     bool FinalLevelPending = false;
     // Set while shutdown walks the global objects, so that IsGlobalObject lets them go.

@@ -31,6 +31,15 @@ class KeyedCollection {
         m_entries.push_back(Entry{std::string(key), true, std::move(value)});
         return true;
     }
+    // As Add, but before the first entry whose key equals `beforeKey` (appended when none does).
+    bool InsertBefore(std::string_view beforeKey, std::string_view key, T value) {
+        if (IndexOf(key) != 0) return false;
+        const size_t at = IndexOf(beforeKey);
+        const auto where =
+            at == 0 ? m_entries.end() : m_entries.begin() + static_cast<std::ptrdiff_t>(at - 1);
+        m_entries.insert(where, Entry{std::string(key), true, std::move(value)});
+        return true;
+    }
     // Appends `value` without a key; it is reachable by index and by walks only.
     void Append(T value) { m_entries.push_back(Entry{std::string(), false, std::move(value)}); }
 

@@ -51,6 +51,13 @@ class DrawDevice {
     // texture alive while it is bound.
     virtual void SetTexture(std::shared_ptr<Texture> texture) = 0;
 
+    // Limits drawing to a rectangle of the 800 x 600 frame (left, top, width, height in
+    // pixels) until it is lifted with nullopt. A device that cannot clip draws everything.
+    struct ClipRect {
+        int x, y, w, h;
+    };
+    virtual void SetClip(std::optional<ClipRect> rect) { (void)rect; }
+
     // A triangle strip of `count` vertices (a sprite is 4: left-bottom, left-top,
     // right-bottom, right-top).
     virtual void DrawTriangleStrip(const ScreenVertex* vertices, int count) = 0;

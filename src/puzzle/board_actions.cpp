@@ -99,6 +99,27 @@ void PuzzleObject::UpdateGameObject(int x, int y, const std::string& action) {
     }
 }
 
+bool PuzzleObject::ClaimsPress(int x, int y) {
+    if (m_bRunning || m_bIsHidden || !Visible()) return false;
+    const std::shared_ptr<GameObject> selected = m_ptrSelectedPiece;
+    if (m_bDragging && m_bMoveMode) return true;
+    if (m_bDragging && selected) {
+        // The items of the piece's open menus, in the coordinates the menu passes on to them.
+        for (const auto& menu : selected->Children().Snapshot()) {
+            if (!menu || !menu->Visible() || !IEquals(menu->ObjectType(), "piemenu")) continue;
+            const int mx = x - selected->xpos() - menu->xpos();
+            const int my = y - selected->ypos() - menu->ypos();
+            for (const auto& item : menu->Children().Snapshot()) {
+                if (item && item->Visible() && item->AreWeOnTheObject(mx, my)) return true;
+            }
+        }
+        return false;
+    }
+    const std::vector<std::shared_ptr<GameObject>> pieces = m_ptrPieces;
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [&](const auto& piece) { return piece->Visible() && piece->AreWeOnTheObject(x, y); });
+}
+
 bool PuzzleObject::PointerPass(int x, int y, const std::string& action) {
     m_bMenuAction = false;
     GameObject::UpdateGameObject(x + m_nOriginX, y + m_nOriginY, action);
@@ -135,6 +156,7 @@ bool PuzzleObject::PointerPass(int x, int y, const std::string& action) {
         SnapToCell();
         m_bDragging = false;
         m_bMoveMode = false;
+        Globals().PointerPressTaken = true;
         if (OnBoard(selected.get())) AfterDrop(*selected);
         return false;
     }
@@ -142,7 +164,12 @@ bool PuzzleObject::PointerPass(int x, int y, const std::string& action) {
         // A click while the piece's menu is open: on an item, the item's choice arrives as a
         // "selecteditem" message during this call.
         if (selected) selected->UpdateGameObject(x, y, action);
-        if (m_bMenuAction) return false;
+        if (m_bMenuAction) {
+            // The menu is drawn over what lies under it on the screen: the choice is all the
+            // press does.
+            Globals().PointerPressTaken = true;
+            return false;
+        }
         if (selected) {
             Send(*selected, "hidetype_piemenu");
             Send(*selected, "unselectitem");
@@ -162,6 +189,7 @@ bool PuzzleObject::PointerPass(int x, int y, const std::string& action) {
             if (!piece->Visible() || !piece->AreWeOnTheObject(x, y)) continue;
             m_ptrSelectedPiece = piece;
             m_bDragging = true;
+            Globals().PointerPressTaken = true;
             m_nPickupX = piece->xpos();
             m_nPickupY = piece->ypos();
             Send(*piece, "selectitem");

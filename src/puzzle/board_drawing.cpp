@@ -69,6 +69,9 @@ void PuzzleObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t off
     int16_t b = 0;
     int16_t c = 0;
     ShakeOffset(b, c);
+    // What belongs to the board stays inside its frame: comets flying on to the screen's edge
+    // (the run ends there), their trails and the hit effects. Open menus may reach beyond it.
+    device->SetClip(FrameRect());
     if (m_bIsHidden || m_bClassic) DrawBackgroundAndGrid(*device, b, c);
     if (m_bCowStorm && m_backgroundCows) {
         m_backgroundCows->Update();
@@ -94,16 +97,30 @@ void PuzzleObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t off
         piece->RefreshDirectX(surface, dx, dy, 2);
         if (const auto& record = piece->PuzzlePieceInfo()) record->RefreshDirectX(0, 0);
     }
+    device->SetClip(std::nullopt);
     if (m_ptrBorder) m_ptrBorder->RefreshDirectX(surface, 0, 0, 1);
+    device->SetClip(FrameRect());
     DrawTransientEffects();
+    device->SetClip(std::nullopt);
     if (!m_bIsHidden) {
         for (size_t i = 0; i < m_ptrPieces.size(); ++i) {
             const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
-            if (piece->Visible()) piece->RefreshDirectX(surface, 0, 0, 3);
+            if (!piece->Visible()) continue;
+            // A piece's decorations (a comet's tail) stay in the frame; the selected piece's open
+            // menu may reach beyond it.
+            const bool menuOpen = m_bDragging && piece == m_ptrSelectedPiece;
+            device->SetClip(menuOpen ? std::nullopt : std::optional(FrameRect()));
+            piece->RefreshDirectX(surface, 0, 0, 3);
         }
+        device->SetClip(std::nullopt);
     }
     GameObject::RefreshDirectX(surface, static_cast<int16_t>(-m_nOriginX), static_cast<int16_t>(-m_nOriginY),
                                1);
+}
+
+DrawDevice::ClipRect PuzzleObject::FrameRect() const {
+    // The cells: one cell right of the origin, columns wide and rows high.
+    return {m_nOriginX + m_nCellWidth, m_nOriginY, m_nColumns * m_nCellWidth, m_nRows * m_nCellHeight};
 }
 
 void PuzzleObject::ShakeOffset(int16_t& b, int16_t& c) {

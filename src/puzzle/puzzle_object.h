@@ -80,6 +80,10 @@ class PuzzleObject : public ConcreteGameObject {
     // Pointer events from the screen: hover, pick a piece (opening its pie menu), follow the
     // pointer in move mode, drop into a cell. Nothing while a run is in progress.
     void UpdateGameObject(int x, int y, const std::string& action) override;
+    // A press is the board's alone where it acts on it: anywhere while a piece follows the
+    // pointer, on an item of the open menu, or on a piece to pick. Reward cards and critters
+    // lie under the board.
+    bool ClaimsPress(int x, int y) override;
     // Puts the selected piece down on the hover cell, or back where it was picked up when
     // another piece stands there.
     void SnapToCell();
@@ -283,6 +287,8 @@ class PuzzleObject : public ConcreteGameObject {
     void DrawBackgroundAndGrid(DrawDevice& device, int16_t b, int16_t c);
     void DrawHoverCell(DrawDevice& device);
     void DrawTransientEffects();
+    // The board's frame on the screen: the rectangle of its cells.
+    DrawDevice::ClipRect FrameRect() const;
     void ShakeOffset(int16_t& b, int16_t& c);
 
     // Creature parts (board_creatures.cpp).

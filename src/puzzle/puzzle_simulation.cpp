@@ -407,13 +407,15 @@ void PuzzleObject::ShowReward(int16_t x, int16_t y) {
         MoveTo(*critter, Nearest16(x - critter->width() / 4.0), Nearest16(y - critter->height() * 2 / 4.0));
         critter->TurnOn();
         critter->SetVisible(true);
-        if (parent) parent->AddChildObject(critter);
+        // Under the board: its pieces and their open menus are drawn over the reward and take
+        // the pointer first.
+        if (parent) parent->AddChildObjectBefore(critter, m_strObjectName);
     }
     if (const std::shared_ptr<GameObject> question = m_ptrRewardQuestion) {
         MoveTo(*question, x, y);
         question->TurnOn();
         question->SetVisible(true);
-        if (parent) parent->AddChildObject(question);
+        if (parent) parent->AddChildObjectBefore(question, m_strObjectName);
         SpawnEffect(*question, "rewardquestion");
     }
 }

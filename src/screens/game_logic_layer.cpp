@@ -121,6 +121,8 @@ void GameLogicLayer::TurnOn() {
     if (cursors) {
         DropRestoredCursors(*cursors);
         cursors->TurnOn();
+        // A saved game from before dialogs were closed at exit may hold one open.
+        CloseDialog();
     }
     m_PersonCursor = m_hooks.PersonalizeOn ? FindGlobalObject("personcursor") : nullptr;
     if (cursors && m_PersonCursor) cursors->AddChildObject(m_PersonCursor);
@@ -145,12 +147,18 @@ void GameLogicLayer::DropRestoredCursors(GameObject& cursors) {
     }
 }
 
+void GameLogicLayer::CloseDialog() {
+    m_DialogActive = false;
+    SendToScreen(m_CursorScreen, "hidetype_dialog");
+}
+
 void GameLogicLayer::TurnOff() {
     if (m_frameTimer != 0) {
         if (TimerQueue* timers = Services().timers) timers->KillTimer(m_frameTimer);
         m_frameTimer = 0;
     }
     ShowPointer(true);
+    CloseDialog();
     if (!m_SkipSaveOnExit && m_ScreenKeeper) m_ScreenKeeper->SaveGame(kSavedGame);
     WriteHelpFlags();
     if (m_tester) {
@@ -224,18 +232,24 @@ void GameLogicLayer::RecordAction(const char* kind, int16_t x, int16_t y) {
 }
 
 void GameLogicLayer::MapMouseClick(int16_t x, int16_t y, SurfaceHandle) {
+    GameGlobals& g = Globals();
+    // A blocked pointer still answers the exit dialog: a child must always be able to close it.
+    if (g.PointerInputBlocked && !m_DialogActive) return;
     RecordAction("mouseclick", x, y);
     m_IdleCounter = 0;
     MoveObject(m_HandCursor, Offset(x, 16), Offset(y, 8));
     const std::string action = m_CursorName + "mouseclick";
-    if (std::shared_ptr<GameObject> cursors = m_CursorScreen; m_DialogActive && cursors) {
+    g.PointerPressTaken = false;
+    // The exit dialog is modal: while it is up, the press is its alone, wherever it lands.
+    const bool dialog = m_DialogActive && m_CursorScreen;
+    if (std::shared_ptr<GameObject> cursors = m_CursorScreen; dialog) {
         cursors->UpdateGameObject(x, y, action);
     }
-    // A cursor change made in the dialog above, or since the last press, keeps this press
-    // from the screen below.
-    if (std::shared_ptr<GameObject> current = m_CurrentScreen; !m_CursorJustChanged && current) {
+    // A cursor change since the last press keeps this press from the screen below.
+    if (std::shared_ptr<GameObject> current = m_CurrentScreen; !dialog && !m_CursorJustChanged && current) {
         current->UpdateGameObject(x, y, action);
     }
+    g.PointerPressTaken = false;
     m_CursorJustChanged = false;
 }
 
@@ -244,10 +258,24 @@ void GameLogicLayer::MapMouseCoords(int16_t x, int16_t y, SurfaceHandle) {
     if (m_hooks.PersonalizeOn) MoveObject(m_PersonCursor, Offset(x, 82), Offset(y, 50));
     MoveObject(m_HandCursor, Offset(x, 16), Offset(y, 8));
     const std::string action = m_CursorName + "mouseover";
+    // Under the open exit dialog nothing lights up or follows the pointer.
     if (std::shared_ptr<GameObject> cursors = m_CursorScreen; m_DialogActive && cursors) {
         cursors->UpdateGameObject(x, y, action);
+        return;
     }
     if (std::shared_ptr<GameObject> current = m_CurrentScreen) current->UpdateGameObject(x, y, action);
+}
+
+void GameLogicLayer::MapKeyPress(int key) {
+    if (key == kEscapeKey && !m_DialogActive) {
+        SendToSelf("exitondemand");
+        return;
+    }
+    // The open dialog answers keys through its buttons' scripts: a second Escape as its "No"
+    // does, Return as its inviting button.
+    const char* name = key == kEscapeKey ? "escapekey" : key == kReturnKey ? "returnkey" : nullptr;
+    if (name != nullptr && m_DialogActive)
+        SendToScreen(m_CursorScreen, std::string("totype_dialog_useraction_") + name);
 }
 
 void GameLogicLayer::PlaySound() {

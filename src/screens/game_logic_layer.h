@@ -84,8 +84,9 @@ class GameLogicLayer final : public MessageReceiver {
     // while the game is the active application. Cursor objects that the saved game put back on
     // the cursor screen are taken off first: the layer puts on the ones it uses.
     void TurnOn();
-    // Kills the frame timer, shows the system pointer, saves the game to "userdata.txt" unless a
-    // reset was asked for, writes "HelpSys.txt" (replacing it whole) and stops the tester.
+    // Kills the frame timer, shows the system pointer, closes the exit dialog (a dialog never
+    // comes back open), saves the game to "userdata.txt" unless a reset was asked for, writes "HelpSys.txt"
+    // (replacing it whole) and stops the tester.
     void TurnOff();
     // Lets go of everything: the screens (the current one's memento stored), the cursors, the
     // animated-object registry, the screen keeper, the frame timer, the music and the tester.
@@ -97,12 +98,19 @@ class GameLogicLayer final : public MessageReceiver {
     // The guide plays a random idle animation on the current screen.
     void RunIdleAnimation();
 
-    // A mouse press at (x, y): moves the hand cursor, passes "<cursor>mouseclick" to the cursor
-    // screen while the exit dialog is up, and to the current screen unless the cursor changed
-    // since the last press.
+    // A mouse press at (x, y): ignored while PointerInputBlocked, unless the exit dialog is up.
+    // Moves the hand cursor and passes "<cursor>mouseclick" to the cursor screen while the
+    // dialog is up (and then to nothing else: it is modal), otherwise to the current screen
+    // unless the cursor changed since the last press.
     void MapMouseClick(int16_t x, int16_t y, SurfaceHandle gscreen = 0);
-    // A pointer move: moves the cursors, passes "<cursor>mouseover" on the same way.
+    // A pointer move: moves the cursors, passes "<cursor>mouseover" to the cursor screen while
+    // the exit dialog is up, and otherwise to the current screen.
     void MapMouseCoords(int16_t x, int16_t y, SurfaceHandle gscreen = 0);
+    // A key: Escape asks for the exit dialog; while it is up, Escape and Return reach its
+    // buttons as the actions "escapekey" and "returnkey" ("useraction").
+    void MapKeyPress(int key);
+    static constexpr int kEscapeKey = 27;
+    static constexpr int kReturnKey = 13;
 
     // The top-level messages (game_logic_messages.cpp).
     void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
@@ -142,6 +150,8 @@ class GameLogicLayer final : public MessageReceiver {
     void WriteHelpFlags();
     void StartTester();
     void ShowPointer(bool show);
+    // Hides the exit dialog and ends its modal hold on the pointer.
+    void CloseDialog();
     void DropRestoredCursors(GameObject& cursors);
     void RecordAction(const char* kind, int16_t x, int16_t y);
 

@@ -5,6 +5,9 @@
 // case), some search the whole message, so "toscreen_screenprevious_..." goes to "toscreen"
 // while any other message containing "screenprevious" goes back to the previous screen.
 //
+// Besides the table of the original game, "keypress_<code>" plays a recorded key (Escape, Return)
+// as the window's key would.
+//
 // Verify mode asks whether a message would be understood: a row then only sets isValid, except
 // "subgamedone", "mouseclick", "mousemove" and "valuescreen", which act in any mode, and the
 // forwarding rows, which pass the question on to the current screen.
@@ -153,6 +156,12 @@ struct GameLogicLayer::MessageRows {
         if (x && y) self.MapMouseCoords(*x, *y);
     }
 
+    // A replayed key press: "keypress_" + the key's character code (27 Escape, 13 Return).
+    static void KeyPress(GameLogicLayer& self, Message& m) {
+        if (Verified(m, true)) return;
+        if (const auto key = ParseNumber16(m.Word(1))) self.MapKeyPress(*key);
+    }
+
     // 14: a screen passes its own "hideobj" up after acting; only others' reach it from here.
     static void HideObj(GameLogicLayer& self, Message& m) {
         Verified(m, true);
@@ -211,6 +220,7 @@ struct GameLogicLayer::MessageRows {
         {Test::WordIs, "toobj", ToObj},                             // 11
         {Test::WordIs, "mouseclick", MouseClick},                   // 12
         {Test::WordIs, "mousemove", MouseMove},                     // 13
+        {Test::WordIs, "keypress", KeyPress},                       // the recorder's keys
         {Test::WordIs, "hideobj", HideObj},                         // 14
         {Test::WordIs, "playmusic", PlayMusic},                     // 15
         {Test::WordIs, "stopmusic", StopMusic},                     // 16

@@ -14,6 +14,24 @@ namespace zg {
 
 namespace {
 
+// A screen's record as the saved game keeps it: without the records of shared objects. A shared
+// object (the guide, a cursor) is placed by every screen that shows it and is in whatever
+// reaction the screen in front has it in: written under another screen, it would bring that
+// passing state back on the next start.
+std::shared_ptr<GameObjectMemento> WithoutSharedObjects(const GameObjectMemento& record) {
+    auto kept = std::make_shared<GameObjectMemento>();
+    kept->m_strObjectName = record.m_strObjectName;
+    kept->m_strCurrentState = record.m_strCurrentState;
+    kept->m_nCurrentX = record.m_nCurrentX;
+    kept->m_nCurrentY = record.m_nCurrentY;
+    kept->m_bIsVisible = record.m_bIsVisible;
+    for (const auto& child : record.m_ptrMementoChildren.Snapshot()) {
+        if (!child || IsGlobalObject(child->m_strObjectName)) continue;
+        kept->m_ptrMementoChildren.Add(child->m_strObjectName, WithoutSharedObjects(*child));
+    }
+    return kept;
+}
+
 // Screens that stay loaded whatever the layer marks.
 bool NeverEvicted(const std::string& screenName) {
     return IEquals(screenName, "tools") || IEquals(screenName, "cursors");
@@ -197,7 +215,7 @@ bool ScreenKeeper::SaveGame(const std::string& fileName) {
     }
     std::vector<std::string> lines{"begin"};
     for (const auto& memento : m_mementos) {
-        if (memento) memento->SaveToFile(lines);
+        if (memento) WithoutSharedObjects(*memento)->SaveToFile(lines);
     }
     lines.push_back("end");
 
@@ -243,7 +261,8 @@ void ScreenKeeper::LoadGame(const std::string& fileName) {
                 LogGeneralWarning(gamePath + ":" + std::to_string(begin) + ": a second record of \"" +
                                   memento->m_strObjectName + "\" replaces the first");
             }
-            StoreMemento(memento);
+            // A saved game written before shared objects were left out may still hold them.
+            StoreMemento(WithoutSharedObjects(*memento));
         }
         if (result.status != MementoReadStatus::Complete) {
             stop(result.line, result.problem);

@@ -81,7 +81,8 @@ class ScreenKeeper {
     // Stores the memento of every cached screen, then writes "begin", every stored memento in
     // store order and "end" to AppPath + "\" + `fileName`, replacing the file whole (a temporary
     // file, then a rename), so a failed save leaves the previous file as it was. A failure is
-    // reported in the event log; returns false then.
+    // reported in the event log; returns false then. The records of shared (global) objects are
+    // left out of the file: they belong to no one screen. LoadGame leaves them out too.
     bool SaveGame(const std::string& fileName);
     // Reads AppPath + "\" + `fileName`, if it exists, into the memento store. A damaged or
     // truncated file is read as far as it is sound; where it stopped is reported in the event

@@ -2,64 +2,20 @@
 // actions: the intro, the Play button to the galaxy hall, the Back button, and what the run
 // leaves in the game folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_picture.h"
+#include "app/game_walk.h"
 #include "support/golden_image.h"
-#include "support/run_program.h"
 
 namespace zg {
 namespace {
 
-namespace fs = std::filesystem;
-
 using Action = test::RecordedAction;
 
-class GameWalkTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        game = fs::temp_directory_path() /
-               ("zg_walk_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(game);
-        ASSERT_TRUE(fs::is_directory(ZG_GAME_DIR)) << "build the content first: content/build";
-        fs::copy(ZG_GAME_DIR, game, fs::copy_options::recursive);
-    }
-    void TearDown() override { fs::remove_all(game); }
-
-    // Plays the actions into the game (an empty list runs a few frames) and returns the exit code.
-    int Play(const std::vector<Action>& actions) {
-        std::string args = " --frames 10";
-        if (!actions.empty()) {
-            test::WriteRecording(game / "walk.txt", actions);
-            args = " --replay walk.txt";
-        }
-        const auto run = test::RunZindlesGenius("--data " + game.string() + " --headless" + args +
-                                                " --screenshot " + (game / "shot.png").string());
-        output = run.output;
-        shot = SdlPictureDecoder().Decode(game / "shot.png");
-        return run.exitCode;
-    }
-    std::string Read(const char* name) const {
-        std::ifstream in(game / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // The pink of the intro's Play button, which the hall does not have.
-    bool PlayButtonShown() const {
-        const uint32_t p = shot->At(440, 470) & 0xFFFFFF;
-        return (p >> 16) > 0xE0 && ((p >> 8) & 0xFF) < 0xA0;
-    }
-
-    fs::path game;
-    std::shared_ptr<Picture> shot;
-    std::string output;
-};
+class GameWalkTest : public test::GameWalk {};
 
 const Action kToHall[] = {{"mm", 2, 400, 500}, {"mc", 1, 400, 500}, {"mm", 10, 300, 300}};
 
@@ -114,7 +70,7 @@ TEST_F(GameWalkTest, TheExitDialogEndsTheGameOnYesOnly) {
     ASSERT_EQ(Play(no), 0);
     EXPECT_NE(output.find("IntelliTester has finished playing"), std::string::npos) << output;
 
-    fs::remove(game / "userdata.txt");
+    std::filesystem::remove(game / "userdata.txt");
     ASSERT_EQ(Play(yes), 0);
     EXPECT_EQ(output.find("IntelliTester has finished playing"), std::string::npos) << output;
     EXPECT_EQ(Read("GameRunning.txt"), "Off\r\n");
@@ -171,7 +127,7 @@ TEST_F(GameWalkTest, EveryShellScreenLooksAsItShould) {
                                    {"mm", 20, 400, 560}})},
     };
     for (const auto& screen : screens) {
-        fs::remove(game / "userdata.txt");
+        std::filesystem::remove(game / "userdata.txt");
         ASSERT_EQ(Play(screen.actions), 0) << screen.name << ": " << output;
         ASSERT_TRUE(shot) << screen.name;
         EXPECT_TRUE(test::MatchesGolden(*shot, goldens + screen.name + ".png")) << screen.name;

@@ -12,6 +12,15 @@ void FrameCommands::AddClear(uint32_t argb) {
     m_commands.push_back(c);
 }
 
+void FrameCommands::AddClip(const SDL_Rect* rect) {
+    Command c;
+    c.op = Op::Clip;
+    c.clipped = rect != nullptr;
+    if (rect) c.clip = *rect;
+    c.first = static_cast<int>(m_vertices.size());
+    m_commands.push_back(c);
+}
+
 void FrameCommands::AddDraw(Op op, BlendMode blend, const std::shared_ptr<Texture>& owner, uint64_t textureId,
                             SDL_Texture* texture, const ScreenVertex* vertices, int count, float pointSize) {
     Command c;
@@ -36,7 +45,8 @@ bool FrameCommands::SameAs(const FrameCommands& other) const {
         const Command& b = other.m_commands[i];
         // Sizes are compared bit for bit: what is drawn depends on nothing else.
         if (a.op != b.op || a.blend != b.blend || a.colour != b.colour || a.textureId != b.textureId ||
-            a.first != b.first || a.count != b.count ||
+            a.first != b.first || a.count != b.count || a.clipped != b.clipped ||
+            (a.clipped && !SDL_RectEquals(&a.clip, &b.clip)) ||
             std::memcmp(&a.pointSize, &b.pointSize, sizeof a.pointSize) != 0) {
             return false;
         }

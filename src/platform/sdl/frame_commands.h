@@ -18,7 +18,7 @@ namespace zg {
 
 class FrameCommands {
   public:
-    enum class Op : uint8_t { Clear, Strip, Points, Lines };
+    enum class Op : uint8_t { Clear, Strip, Points, Lines, Clip };
     struct Command {
         Op op = Op::Clear;
         BlendMode blend = BlendMode::Alpha;
@@ -27,9 +27,13 @@ class FrameCommands {
         uint64_t textureId = 0;  // 0: none (the device's white texture)
         SDL_Texture* texture = nullptr;
         int first = 0, count = 0;  // into Vertices()
+        bool clipped = false;      // Clip: a rectangle, or none (the whole target)
+        SDL_Rect clip{0, 0, 0, 0};
     };
 
     void AddClear(uint32_t argb);
+    // Limits the draws that follow to `rect`, or lifts the limit (null).
+    void AddClip(const SDL_Rect* rect);
     // Keeps `owner` alive until Reset, so that a texture released in mid-frame is still there
     // when the frame is drawn.
     void AddDraw(Op op, BlendMode blend, const std::shared_ptr<Texture>& owner, uint64_t textureId,

@@ -328,8 +328,13 @@ void SdlDrawDevice::Replay(const FrameCommands& frame) {
             case FrameCommands::Op::Lines:
                 LinesNow(frame.Vertices(c), c.count, c.texture, c.blend);
                 break;
+            case FrameCommands::Op::Clip:
+                SDL_RenderSetClipRect(renderer, c.clipped ? &c.clip : nullptr);
+                break;
         }
     }
+    // A frame never leaves its limit on the target for the next one or for showing it.
+    SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 void SdlDrawDevice::BeginScene() {
@@ -372,6 +377,16 @@ void SdlDrawDevice::Submit(SDL_Texture* texture, BlendMode blend) {
     SDL_SetTextureBlendMode(texture, ToSdlBlend(blend));
     SDL_RenderGeometry(m_life->renderer, texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
                        m_indices.data(), static_cast<int>(m_indices.size()));
+}
+
+void SdlDrawDevice::SetClip(std::optional<ClipRect> rect) {
+    // Kept with the frame's draws, since they are drawn when the frame ends.
+    if (!rect) {
+        m_pending.AddClip(nullptr);
+        return;
+    }
+    const SDL_Rect r{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
+    m_pending.AddClip(&r);
 }
 
 void SdlDrawDevice::DrawTriangleStrip(const ScreenVertex* v, int count) {

@@ -67,6 +67,7 @@ class SdlDrawDevice final : public DrawDevice {
     // Textures of another device are treated as no texture.
     void SetTexture(std::shared_ptr<Texture> texture) override;
 
+    void SetClip(std::optional<ClipRect> rect) override;
     void DrawTriangleStrip(const ScreenVertex* vertices, int count) override;
     void DrawPointList(const ScreenVertex* vertices, int count, float pointSize) override;
     void DrawLineList(const ScreenVertex* vertices, int count) override;
