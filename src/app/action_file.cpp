@@ -39,7 +39,8 @@ std::optional<long> WholeNumber(const std::string& text, long low, long high) {
     long value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || ptr != end || value < low || value > high) return std::nullopt;
+    if (text.empty() || error != std::errc() || ptr != end || value < low || value > high)
+        return std::nullopt;
     return value;
 }
 

@@ -21,8 +21,8 @@ namespace zg {
 struct RunnerAction {
     enum class Kind { Move, Click, Wait, Run, Send, Pieces };
     Kind kind = Kind::Run;
-    int line = 0;         // where it stands in its file, from 1
-    int16_t x = 0;        // move, click: the screen pixel
+    int line = 0;   // where it stands in its file, from 1
+    int16_t x = 0;  // move, click: the screen pixel
     int16_t y = 0;
     int ticks = 0;        // wait
     std::string board;    // send, pieces: the board's name as written

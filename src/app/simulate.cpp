@@ -124,7 +124,8 @@ int Runner::Start() {
     m_layer->Initialize(0);
     m_layer->TurnOn();
     const std::string& name = m_options.simulate;
-    if (m_layer->GetScreenKeeper() && m_layer->GetScreenKeeper()->DoesScreenExist(name)) SendLayer("cs_" + name);
+    if (m_layer->GetScreenKeeper() && m_layer->GetScreenKeeper()->DoesScreenExist(name))
+        SendLayer("cs_" + name);
     const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
     if (!screen || !IEquals(screen->ObjectName(), name)) {
         std::fprintf(stderr, "zindles-genius: no screen named '%s' in \\Info\\screens.txt could be shown\n",
@@ -189,7 +190,8 @@ void Runner::NoteRuns() {
             ++it;
             continue;
         }
-        std::fprintf(m_out, "end %s %d\n", it->name.c_str(), board != nullptr ? board->TickCount() : it->ticks);
+        std::fprintf(m_out, "end %s %d\n", it->name.c_str(),
+                     board != nullptr ? board->TickCount() : it->ticks);
         it = m_runs.erase(it);
     }
     for (const auto& weak : Globals().RunningPuzzles.Snapshot()) {
@@ -241,7 +243,8 @@ void Runner::Pointer(const RunnerAction& action) {
     NoteRuns();
     if (action.kind != RunnerAction::Kind::Click || m_quit) return;
     if (Globals().PointerInputBlocked) {
-        std::fprintf(stderr, "zindles-genius: line %d: the click at %d %d is ignored: the pointer is blocked\n",
+        std::fprintf(stderr,
+                     "zindles-genius: line %d: the click at %d %d is ignored: the pointer is blocked\n",
                      action.line, action.x, action.y);
         return;
     }
@@ -276,7 +279,8 @@ int Runner::Play(const std::vector<RunnerAction>& actions, const std::string& fi
                 if (!board) {
                     const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
                     std::fflush(m_out);
-                    std::fprintf(stderr, "zindles-genius: %s:%d: there is no board named '%s' on the screen '%s'\n",
+                    std::fprintf(stderr,
+                                 "zindles-genius: %s:%d: there is no board named '%s' on the screen '%s'\n",
                                  fileName.c_str(), action.line, action.board.c_str(),
                                  screen ? screen->ObjectName().c_str() : "");
                     return 2;
@@ -351,7 +355,8 @@ int RunSimulation(const Options& options, const std::string& dataDir, std::FILE*
     if (!options.actions.empty()) {
         file = ReadActionFile(options.actions);
         if (!file.errors.empty()) {
-            for (const std::string& error : file.errors) std::fprintf(stderr, "zindles-genius: %s\n", error.c_str());
+            for (const std::string& error : file.errors)
+                std::fprintf(stderr, "zindles-genius: %s\n", error.c_str());
             return 2;
         }
     }

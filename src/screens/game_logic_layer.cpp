@@ -106,7 +106,8 @@ void GameLogicLayer::TurnOn() {
     const std::string& first = m_hooks.FirstScreen;
     if (!first.empty()) {
         m_CurrentScreen = m_ScreenKeeper->GetScreen(first);
-        if (!m_CurrentScreen) LogGeneralWarning("GameLogicLayer: there is no screen \"" + first + "\" to show");
+        if (!m_CurrentScreen)
+            LogGeneralWarning("GameLogicLayer: there is no screen \"" + first + "\" to show");
     }
 
     m_BackgroundMusic = std::make_unique<MediaSoundState>("backgroundmusic");

@@ -85,11 +85,11 @@ class GameLogicLayer final : public MessageReceiver {
     // (neither on a fresh start).
     // With the tester switch on, starts recording or replaying (see Tester()).
     void Initialize(SurfaceHandle deviceContext);
-    // Shows the first screen ("introscreen" unless the hooks name another), starts the background music (AppPath + "\info\vintage.wma", looping,
-    // rate 1, volume -1500), puts the cursor screen "cursors" on with the hand cursor (and the
-    // person cursor when personalization is on), and starts the 35 ms frame timer, which draws
-    // while the game is the active application. Cursor objects that the saved game put back on
-    // the cursor screen are taken off first: the layer puts on the ones it uses.
+    // Shows the first screen ("introscreen" unless the hooks name another), starts the background music
+    // (AppPath + "\info\vintage.wma", looping, rate 1, volume -1500), puts the cursor screen "cursors" on
+    // with the hand cursor (and the person cursor when personalization is on), and starts the 35 ms frame
+    // timer, which draws while the game is the active application. Cursor objects that the saved game put
+    // back on the cursor screen are taken off first: the layer puts on the ones it uses.
     void TurnOn();
     // Kills the frame timer, shows the system pointer, saves the game to "userdata.txt" unless a
     // reset was asked for, writes "HelpSys.txt" (replacing it whole) and stops the tester. A

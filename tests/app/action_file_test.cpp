@@ -82,7 +82,8 @@ TEST(ActionFile, RefusesEveryMalformedLineByFileAndLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const ActionFile file = ParseActions(std::string("wait 1\n# a comment\n") + c.line + "\nrun\n", "bad.txt");
+        const ActionFile file =
+            ParseActions(std::string("wait 1\n# a comment\n") + c.line + "\nrun\n", "bad.txt");
         ASSERT_EQ(file.errors.size(), 1u);
         EXPECT_EQ(file.errors[0].rfind("bad.txt:3: ", 0), 0u) << file.errors[0];
         EXPECT_NE(file.errors[0].find(c.says), std::string::npos) << file.errors[0];

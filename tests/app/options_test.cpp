@@ -37,9 +37,12 @@ TEST(Options, RefusesWhatItCannotUse) {
         const char* errorPart;
     };
     const Case cases[] = {
-        {{"--frames"}, "needs a value"},      {{"--frames", "0"}, "at least 1"},
-        {{"--frames", "3x"}, "whole number"}, {{"--seed", "-1"}, "whole number"},
-        {{"--fullscreen"}, "unknown option"}, {{"--data"}, "needs a value"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "0"}, "at least 1"},
+        {{"--frames", "3x"}, "whole number"},
+        {{"--seed", "-1"}, "whole number"},
+        {{"--fullscreen"}, "unknown option"},
+        {{"--data"}, "needs a value"},
         {{"--actions", "a.txt"}, "only with --simulate"},
     };
     for (const auto& c : cases) {

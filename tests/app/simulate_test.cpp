@@ -114,7 +114,8 @@ TEST_F(SimulateTest, AnActionFileStartsNothingByItself) {
         "run\n"
         "pieces race\n");
     // The hidden board ran ahead when the screen was entered; the player's board waited.
-    const std::vector<std::string> first = {"piece race Matter0 Matter1 182 85", "piece race planet0 planet 182 181",
+    const std::vector<std::string> first = {"piece race Matter0 Matter1 182 85",
+                                            "piece race planet0 planet 182 181",
                                             "piece race goal goal 374 181"};
     const size_t start = IndexOf(lines, first[0]);
     ASSERT_LT(start + 2, lines.size());
@@ -172,10 +173,12 @@ TEST_F(SimulateTest, TheScreenSaverChoiceIsARunWithThePointerBlocked) {
         "click 206 109\n");
     EXPECT_LT(IndexOf(lines, "end race 18"), lines.size());
     EXPECT_LT(IndexOf(lines, "parent race toobj_doctor_runstate_goodjob"), lines.size());
-    EXPECT_NE(errors.find("line 2: the click at 206 109 is ignored: the pointer is blocked"), std::string::npos)
+    EXPECT_NE(errors.find("line 2: the click at 206 109 is ignored: the pointer is blocked"),
+              std::string::npos)
         << errors;
     EXPECT_EQ(errors.find("line 4:"), std::string::npos) << errors;
-    EXPECT_NE(Read("general.txt").find("race\": no screen recorder; the run is not recorded"), std::string::npos);
+    EXPECT_NE(Read("general.txt").find("race\": no screen recorder; the run is not recorded"),
+              std::string::npos);
 }
 
 }  // namespace
