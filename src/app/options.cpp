@@ -40,10 +40,13 @@ std::string UsageText() {
            "  --replay FILE      play such a recording (headless runs end with it)\n"
            "  --verify           check the game folder's content: every screen, object and\n"
            "                     file it names; prints each problem and fails if there is one\n"
-           "  --simulate SCREEN  run the puzzle boards of the screen named SCREEN without a\n"
-           "                     display and print every comet's position after each tick,\n"
-           "                     every message a board sends up, and when each run ends\n"
-           "  --ticks N          the most ticks --simulate runs (default 2000)\n"
+           "  --simulate SCREEN  show the screen named SCREEN without a display, start the\n"
+           "                     puzzle boards on it and print every comet's position after\n"
+           "                     each tick, every message a board sends up, and when each\n"
+           "                     run ends\n"
+           "  --ticks N          the most ticks a run of --simulate takes (default 2000)\n"
+           "  --actions FILE     with --simulate: play the pointer moves, clicks, waits and\n"
+           "                     messages of FILE on the screen instead of starting its boards\n"
            "  --fps              for developers: print once a second the frames drawn and\n"
            "                     shown, the time between frames and the time spent drawing\n"
            "  --play-movie PATH  play a thought experiment's movie full screen until a key\n"
@@ -116,6 +119,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             if (!value(o.simulate)) return r;
         } else if (arg == "--play-movie") {
             if (!value(o.playMovie)) return r;
+        } else if (arg == "--actions") {
+            if (!value(o.actions)) return r;
         } else if (arg == "--ticks") {
             if (!value(v)) return r;
             int n = 0;
@@ -140,6 +145,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     if (!o.dialog.empty() && (!o.headless || o.screenshot.empty())) {
         r.error = "--dialog draws into a picture: it needs --headless and --screenshot FILE";
     }
+    if (!o.actions.empty() && o.simulate.empty()) r.error = "--actions plays only with --simulate SCREEN";
     return r;
 }
 

@@ -18,7 +18,8 @@ struct Options {
     std::string replay;            // --replay FILE: play a recording of pointer actions
     bool verify = false;           // --verify: check the content of the game folder and exit
     std::string simulate;          // --simulate SCREEN: run the puzzle boards of one screen headless
-    int ticks = 2000;              // --ticks N: the most board ticks --simulate runs
+    int ticks = 2000;              // --ticks N: the most ticks a run of --simulate takes
+    std::string actions;           // --actions FILE: what --simulate plays on its screen
     bool fps = false;              // --fps: a line a second on standard error with frame and draw times
     std::string playMovie;         // --play-movie PATH: play a thought experiment's movie
     bool noPrompt = false;         // --no-prompt: straight into the game, without the start prompt

@@ -3,170 +3,378 @@
 #include <memory>
 #include <vector>
 
+#include "app/action_file.h"
 #include "app/app_services.h"
-#include "app/object_registration.h"
 #include "app/registries.h"
 #include "app/tables.h"
 #include "capture/screen_saver.h"
-#include "engine/data_file.h"
+#include "diagnostics/testing_object.h"
 #include "engine/globals.h"
 #include "engine/object_types.h"
 #include "engine/strings.h"
+#include "platform/sdl/png_io.h"
 #include "puzzle/puzzle_object.h"
 #include "puzzle/puzzle_services.h"
 #include "render/textures.h"
+#include "screens/game_logic_layer.h"
 #include "sound/audio_system.h"
 
 namespace zg {
 
 namespace {
 
-// Stands in for the game logic layer: what climbs out of the screen (screen switches, music)
-// has nowhere to go in a simulation.
-class QuietParent final : public MessageReceiver {
-  public:
-    void HandleMessage(const std::string&, GameObject*, bool, bool&) override {}
-};
-
-// The header path (below AppPath) of the screen named `name` in the screen list, or empty.
-std::string FindScreenHeader(const std::string& name) {
-    auto list = OpenDataFile(Globals().AppPath + "\\Info\\screens.txt");
-    if (!list) return {};
-    std::string line;
-    while (list->ReadLine(line)) {
-        const std::string path = TrimBlanks(line);
-        if (path.empty()) continue;
-        auto header = OpenDataFile(Globals().AppPath + path);
-        if (!header) continue;
-        header->NextLine();
-        if (IEquals(TrimBlanks(header->NextLine()), name)) return path;
-    }
-    return {};
-}
+constexpr uint32_t kTickMs = PuzzleObject::kUpdateIntervalMs;
 
 void CollectBoards(const std::shared_ptr<GameObject>& object,
                    std::vector<std::shared_ptr<PuzzleObject>>& boards) {
     if (auto board = std::dynamic_pointer_cast<PuzzleObject>(object)) boards.push_back(board);
     for (const auto& child : object->Children().Snapshot()) {
-        if (child) CollectBoards(child, boards);
+        if (child && !child->IsReleased()) CollectBoards(child, boards);
     }
 }
 
-void LoadGlobals(MessageReceiver& parent) {
+class Runner {
+  public:
+    Runner(const Options& options, std::string dataDir, std::FILE* out)
+        : m_options(options), m_dataDir(std::move(dataDir)), m_out(out) {
+        m_options.headless = true;
+    }
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+    ~Runner() { Stop(); }
+
+    // Starts the game and enters the screen; the exit code when that fails.
+    int Start();
+    // Plays the actions in order; the exit code.
+    int Play(const std::vector<RunnerAction>& actions, const std::string& fileName);
+    // Starts every board of the screen that is not hidden and plays the runs out.
+    void StartEveryBoard();
+    // Writes the last frame drawn to the --screenshot file; false when that fails.
+    bool SaveScreenshot();
+    void Stop();
+
+  private:
+    void InstallObservers();
+    void LoadRegistriesAndTables();
+    // Lets `ms` pass on the virtual clock, firing every timer that falls due in time order, one
+    // pass of the timer queue for each due time, as the main loop does.
+    void Pass(uint32_t ms);
+    // Lets ticks pass until no board of the screen runs; at most --ticks of them.
+    void RunToEnd(int line);
+    void Pointer(const RunnerAction& action);
+    std::vector<std::shared_ptr<PuzzleObject>> ScreenBoards() const;
+    std::shared_ptr<PuzzleObject> FindBoard(const std::string& name) const;
+    // Prints "end" for every watched run that is over, and watches runs that have begun.
+    void NoteRuns();
+    void PrintPieces(const PuzzleObject& board);
+    void SendLayer(const std::string& message);
+
+    Options m_options;
+    std::string m_dataDir;
+    std::FILE* m_out;
+    AppServices m_services;
+    std::unique_ptr<TestingObject> m_eventLog;
+    std::unique_ptr<GameLogicLayer> m_layer;
+    // The boards that are not hidden whose runs go on, by the name they had when they began.
+    struct Watched {
+        std::weak_ptr<GameObject> board;
+        std::string name;
+        int16_t ticks = 0;
+    };
+    std::vector<Watched> m_runs;
+    int m_framesDrawn = 0;
+    bool m_quit = false;  // "exitgame" ends the play
+    bool m_started = false;
+    bool m_stopped = false;
+};
+
+int Runner::Start() {
+    m_started = true;
+    m_services.InstallBasics(m_options, m_dataDir);
+    GameGlobals& g = Globals();
+    g.PointerInputBlocked = false;
+
+    GameLogicHooks hooks;
+    hooks.ShutdownGame = [this] { m_quit = true; };
+    hooks.LookupQuoteState = [](const std::string& name) { return LookupQuoteState(name); };
+    hooks.ShowSystemPointer = [](bool) {};
+    hooks.PresentFrame = [this] {
+        ++m_framesDrawn;
+        if (DrawDevice* device = Services().device) device->Present();
+    };
+    hooks.FirstScreen.clear();
+    hooks.FreshStart = true;
+    m_layer = std::make_unique<GameLogicLayer>(std::move(hooks));
+
+    g.AppPath = m_dataDir;
     LoadCritterReferences();
+    g.GameIsActive = true;
+    AudioSystem::Init({.silent = true});
+    m_eventLog = std::make_unique<TestingObject>(m_dataDir);
+    m_eventLog->Initialize("general", "general.txt", nullptr, 10);
+    g.EventLog = m_eventLog.get();
+    std::string error;
+    if (!m_services.CreateWindowAndDevice(m_options, error)) {
+        std::fprintf(stderr, "zindles-genius: %s\n", error.c_str());
+        return 1;
+    }
+    LoadParticleTextures();
+    LoadRegistriesAndTables();
+    InstallObservers();
+
+    m_layer->Initialize(0);
+    m_layer->TurnOn();
+    const std::string& name = m_options.simulate;
+    if (m_layer->GetScreenKeeper() && m_layer->GetScreenKeeper()->DoesScreenExist(name))
+        SendLayer("cs_" + name);
+    const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
+    if (!screen || !IEquals(screen->ObjectName(), name)) {
+        std::fprintf(stderr, "zindles-genius: no screen named '%s' in \\Info\\screens.txt could be shown\n",
+                     name.c_str());
+        return 2;
+    }
+    NoteRuns();
+    return 0;
+}
+
+void Runner::LoadRegistriesAndTables() {
     LoadGlobalSoundStates();
     LoadGlobalScriptStates();
     LoadGlobalPictures();
-    LoadGlobalGameObjects(0, ParentLink(&parent));
+    LoadGlobalGameObjects(0, ParentLink(m_layer.get()));
     LoadAllTables();
 }
 
-void ReleaseGlobals() {
+void Runner::InstallObservers() {
+    PuzzleServices& hooks = BoardServices();
+    hooks.ParentMessage = [this](PuzzleObject& board, const std::string& message) {
+        std::fprintf(m_out, "parent %s %s\n", board.ObjectName().c_str(), message.c_str());
+    };
+    hooks.AfterTick = [this](PuzzleObject& board) {
+        if (board.IsHidden()) return;
+        for (const auto& piece : board.Pieces()) {
+            const auto& record = piece->PuzzlePieceInfo();
+            if (!IEquals(piece->ObjectType(), "matter1") || !record) continue;
+            std::fprintf(m_out, "tick %d %s %s %d %d %d %d\n", board.TickCount(), board.ObjectName().c_str(),
+                         piece->ObjectName().c_str(), piece->xpos(), piece->ypos(), record->m_nVelocityX,
+                         record->m_nVelocityY);
+        }
+    };
+}
+
+void Runner::SendLayer(const std::string& message) {
+    bool isValid = false;
+    m_layer->HandleMessage(message, nullptr, false, isValid);
+}
+
+std::vector<std::shared_ptr<PuzzleObject>> Runner::ScreenBoards() const {
+    std::vector<std::shared_ptr<PuzzleObject>> boards;
+    if (const std::shared_ptr<GameObject> screen = m_layer ? m_layer->CurrentScreen() : nullptr) {
+        CollectBoards(screen, boards);
+    }
+    return boards;
+}
+
+std::shared_ptr<PuzzleObject> Runner::FindBoard(const std::string& name) const {
+    for (const auto& board : ScreenBoards()) {
+        if (IEquals(board->ObjectName(), name)) return board;
+    }
+    return nullptr;
+}
+
+void Runner::NoteRuns() {
+    for (auto it = m_runs.begin(); it != m_runs.end();) {
+        const std::shared_ptr<GameObject> object = it->board.lock();
+        const auto* board = dynamic_cast<const PuzzleObject*>(object.get());
+        if (board != nullptr && !board->IsReleased() && board->PuzzleUpdateTimerID() != 0) {
+            it->ticks = board->TickCount();
+            ++it;
+            continue;
+        }
+        std::fprintf(m_out, "end %s %d\n", it->name.c_str(),
+                     board != nullptr ? board->TickCount() : it->ticks);
+        it = m_runs.erase(it);
+    }
+    for (const auto& weak : Globals().RunningPuzzles.Snapshot()) {
+        const std::shared_ptr<GameObject> object = weak.lock();
+        const auto* board = dynamic_cast<const PuzzleObject*>(object.get());
+        if (board == nullptr || board->IsHidden() || board->PuzzleUpdateTimerID() == 0) continue;
+        bool watched = false;
+        for (const Watched& w : m_runs) watched = watched || w.board.lock() == object;
+        if (!watched) m_runs.push_back({object, board->ObjectName(), board->TickCount()});
+    }
+}
+
+void Runner::Pass(uint32_t ms) {
+    VirtualClock& clock = *m_services.virtualClock();
+    TimerQueue& timers = *Services().timers;
+    const uint32_t target = clock.Now() + ms;
+    while (!m_quit) {
+        const auto next = timers.NextDue();
+        if (!next || static_cast<int32_t>(*next - target) > 0) break;
+        if (static_cast<int32_t>(*next - clock.Now()) > 0) clock.Set(*next);
+        timers.RunDue();
+        NoteRuns();
+    }
+    if (static_cast<int32_t>(target - clock.Now()) > 0) clock.Set(target);
+}
+
+void Runner::RunToEnd(int line) {
+    const auto anyRun = [this] {
+        for (const auto& board : ScreenBoards()) {
+            if (board->PuzzleUpdateTimerID() != 0) return true;
+        }
+        return false;
+    };
+    for (int ticks = 0; !m_quit && anyRun(); ++ticks) {
+        if (ticks == m_options.ticks) {
+            const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : std::string();
+            std::fprintf(stderr, "zindles-genius: %sa run still goes on after %d ticks (see --ticks)\n",
+                         where.c_str(), ticks);
+            return;
+        }
+        Pass(kTickMs);
+    }
+}
+
+void Runner::Pointer(const RunnerAction& action) {
+    // As the game window does: a move always reaches the layer, a press not while the pointer
+    // is blocked (a recorded run, the guide's question sequence).
+    m_layer->MapMouseCoords(action.x, action.y);
+    NoteRuns();
+    if (action.kind != RunnerAction::Kind::Click || m_quit) return;
+    if (Globals().PointerInputBlocked) {
+        std::fprintf(stderr,
+                     "zindles-genius: line %d: the click at %d %d is ignored: the pointer is blocked\n",
+                     action.line, action.x, action.y);
+        return;
+    }
+    m_layer->MapMouseClick(action.x, action.y);
+    NoteRuns();
+}
+
+void Runner::PrintPieces(const PuzzleObject& board) {
+    for (const auto& piece : board.Pieces()) {
+        std::fprintf(m_out, "piece %s %s %s %d %d\n", board.ObjectName().c_str(), piece->ObjectName().c_str(),
+                     piece->ObjectType().c_str(), piece->xpos(), piece->ypos());
+    }
+}
+
+int Runner::Play(const std::vector<RunnerAction>& actions, const std::string& fileName) {
+    for (const RunnerAction& action : actions) {
+        if (m_quit) break;
+        switch (action.kind) {
+            case RunnerAction::Kind::Move:
+            case RunnerAction::Kind::Click:
+                Pointer(action);
+                break;
+            case RunnerAction::Kind::Wait:
+                for (int i = 0; i < action.ticks && !m_quit; ++i) Pass(kTickMs);
+                break;
+            case RunnerAction::Kind::Run:
+                RunToEnd(action.line);
+                break;
+            case RunnerAction::Kind::Send:
+            case RunnerAction::Kind::Pieces: {
+                const std::shared_ptr<PuzzleObject> board = FindBoard(action.board);
+                if (!board) {
+                    const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
+                    std::fflush(m_out);
+                    std::fprintf(stderr,
+                                 "zindles-genius: %s:%d: there is no board named '%s' on the screen '%s'\n",
+                                 fileName.c_str(), action.line, action.board.c_str(),
+                                 screen ? screen->ObjectName().c_str() : "");
+                    return 2;
+                }
+                if (action.kind == RunnerAction::Kind::Pieces) {
+                    PrintPieces(*board);
+                } else {
+                    bool isValid = true;
+                    board->HandleMessage(action.message, nullptr, false, isValid);
+                    NoteRuns();
+                }
+                break;
+            }
+        }
+    }
+    return 0;
+}
+
+void Runner::StartEveryBoard() {
+    for (const auto& board : ScreenBoards()) {
+        if (board->IsHidden()) continue;
+        bool isValid = true;
+        board->HandleMessage("startpuzzle", nullptr, false, isValid);
+    }
+    NoteRuns();
+    RunToEnd(0);
+}
+
+bool Runner::SaveScreenshot() {
+    if (m_options.screenshot.empty() || m_framesDrawn == 0 || Services().device == nullptr) return true;
+    // The device keeps the last frame drawn after presenting it.
+    if (SavePng(Services().device->ReadPixels(), m_options.screenshot)) return true;
+    std::fprintf(stderr, "zindles-genius: could not write the screenshot %s\n", m_options.screenshot.c_str());
+    return false;
+}
+
+void Runner::Stop() {
+    if (!m_started || m_stopped) return;
+    m_stopped = true;
+    std::fflush(m_out);
+    PuzzleServices& hooks = BoardServices();
+    hooks.AfterTick = {};
+    hooks.ParentMessage = {};
+    // A thought experiment still recording ends with the run it recorded.
+    ReleaseThoughtExperiment();
+    m_runs.clear();
+    if (m_layer) {
+        m_layer->TurnOff();
+        m_layer.reset();
+    }
     GameGlobals& g = Globals();
     g.ShuttingDown = true;
     for (const auto& object : g.GlobalObjects.Snapshot()) {
         if (object) object->Release(true);
     }
-    ResetGlobals();
+    g.ShuttingDown = false;
+    g.GlobalObjects.Clear();
+    g.GlobalSoundStates.Clear();
+    g.GlobalScriptStates.Clear();
+    g.GlobalPictures.Clear();
+    g.AnimatedObjects.Clear();
     ResetTables();
+    g.EventLog = nullptr;
+    m_eventLog.reset();
+    AudioSystem::Shutdown();
+    m_services.ReleaseDevice();
 }
 
 }  // namespace
 
 int RunSimulation(const Options& options, const std::string& dataDir, std::FILE* out) {
-    Options headless = options;
-    headless.headless = true;
-    AppServices services;
-    services.InstallBasics(headless, dataDir);
-    // A software device, made before anything loads so that objects get their textures: a
-    // thought experiment recorded here captures the screen as the game would draw it.
-    std::string deviceError;
-    if (services.CreateWindowAndDevice(headless, deviceError)) LoadParticleTextures();
-    AudioSystem::Init({.silent = true});
-    GameGlobals& g = Globals();
-    g.AppPath = dataDir;
-    g.GameIsActive = true;
-
-    QuietParent parent;
-    LoadGlobals(parent);
-    const std::string header = FindScreenHeader(options.simulate);
-    std::shared_ptr<GameObject> screen;
-    if (!header.empty()) screen = LoadGameObjectFromFile(g.AppPath + header, 0, ParentLink(&parent));
-    if (!screen) {
-        std::fprintf(stderr, "zindles-genius: no screen named '%s' in \\Info\\screens.txt\n",
-                     options.simulate.c_str());
-        ReleaseGlobals();
-        AudioSystem::Shutdown();
-        return 2;
-    }
-
-    std::vector<std::shared_ptr<PuzzleObject>> started;
-    PuzzleServices& hooks = BoardServices();
-    hooks.ParentMessage = [out](PuzzleObject& board, const std::string& message) {
-        std::fprintf(out, "parent %s %s\n", board.ObjectName().c_str(), message.c_str());
-    };
-    hooks.AfterTick = [out, &started](PuzzleObject& board) {
-        bool isStarted = false;
-        for (const auto& s : started) isStarted = isStarted || s.get() == &board;
-        if (!isStarted) return;
-        for (const auto& piece : board.Pieces()) {
-            const auto& record = piece->PuzzlePieceInfo();
-            if (!IEquals(piece->ObjectType(), "matter1") || !record) continue;
-            std::fprintf(out, "tick %d %s %s %d %d %d %d\n", board.TickCount(), board.ObjectName().c_str(),
-                         piece->ObjectName().c_str(), piece->xpos(), piece->ypos(), record->m_nVelocityX,
-                         record->m_nVelocityY);
+    // The whole file is checked before the game starts: nothing runs from a file with a fault.
+    ActionFile file;
+    if (!options.actions.empty()) {
+        file = ReadActionFile(options.actions);
+        if (!file.errors.empty()) {
+            for (const std::string& error : file.errors)
+                std::fprintf(stderr, "zindles-genius: %s\n", error.c_str());
+            return 2;
         }
-    };
-
-    screen->TurnOn();
-    // The runner has no frame loop: a capture draws the screen first.
-    ScreenSaver::SetFrameDrawer([&screen] { DrawHeadlessFrame(*screen); });
-    std::vector<std::shared_ptr<PuzzleObject>> boards;
-    CollectBoards(screen, boards);
-    for (const auto& board : boards) {
-        if (!board->IsHidden()) started.push_back(board);
     }
-    for (const auto& board : started) {
-        bool isValid = true;
-        board->HandleMessage("startpuzzle", nullptr, false, isValid);
-    }
-
-    auto anyRunning = [&] {
-        for (const auto& board : started) {
-            if (board->PuzzleUpdateTimerID() != 0) return true;
+    Runner runner(options, dataDir, out);
+    int code = runner.Start();
+    if (code == 0) {
+        if (options.actions.empty()) {
+            runner.StartEveryBoard();
+        } else {
+            code = runner.Play(file.actions, options.actions);
         }
-        return false;
-    };
-    // One pass of the timer queue per tenth of a second: every board ticks once per pass.
-    for (int tick = 0; tick < options.ticks && anyRunning(); ++tick) {
-        services.virtualClock()->Advance(100);
-        Services().timers->RunDue();
     }
-    for (const auto& board : started)
-        std::fprintf(out, "end %s %d\n", board.get()->ObjectName().c_str(), board->TickCount());
-    std::fflush(out);
-
-    hooks.AfterTick = {};
-    hooks.ParentMessage = {};
-    ScreenSaver::SetFrameDrawer({});
-    ReleaseThoughtExperiment();
-    started.clear();
-    boards.clear();
-    screen->TurnOff();
-    screen->Release(true);
-    screen.reset();
-    ReleaseGlobals();
-    AudioSystem::Shutdown();
-    return 0;
-}
-
-void DrawHeadlessFrame(GameObject& screen) {
-    DrawDevice* device = Services().device;
-    if (!device) return;
-    device->Clear(0xFF000000u);
-    device->BeginScene();
-    screen.RefreshDirectX(nullptr, 0, 0, 1);
-    device->EndScene();
+    if (!runner.SaveScreenshot() && code == 0) code = 1;
+    runner.Stop();
+    return code;
 }
 
 }  // namespace zg

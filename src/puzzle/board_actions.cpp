@@ -314,7 +314,7 @@ bool PuzzleObject::HandleBoardMessage(const std::string& message) {
     if (IContains(message, "chooseitem")) {
         const std::string name = Word(words, 2);
         for (const auto& piece : m_ptrPieces) {
-            if (piece->ObjectName() == name) {
+            if (IEquals(piece->ObjectName(), name)) {
                 m_ptrSelectedPiece = piece;
                 break;
             }
@@ -420,11 +420,7 @@ void PuzzleObject::HandleMenuChoice(const std::string& message) {
     if (has("toobj")) {
         std::string text;
         for (size_t i = 1; i < words.size(); ++i) text += (i > 1 ? "_" : "") + words[i];
-        if (selected) {
-            if (const size_t at = text.find("OBJTYPE"); at != std::string::npos) {
-                text.replace(at, 7, selected->ObjectType());
-            }
-        }
+        if (selected) text = SF_replace(text, "OBJTYPE", selected->ObjectType());
         SendParent(text);
     } else if (has("obstaclestoplanets")) {
         ReplacePieces("obstacle", "planet", true);

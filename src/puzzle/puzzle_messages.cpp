@@ -160,8 +160,12 @@ void PuzzleObject::StopUpdateTimer() {
     m_nPuzzleUpdateTimerID = 0;
 }
 
+void PuzzleObject::NotifyParent(const std::string& message, bool verifyMode, bool& isValid) {
+    if (!verifyMode && BoardServices().ParentMessage) BoardServices().ParentMessage(*this, message);
+    GameObject::NotifyParent(message, verifyMode, isValid);
+}
+
 void PuzzleObject::SendParent(const std::string& message) {
-    if (BoardServices().ParentMessage) BoardServices().ParentMessage(*this, message);
     bool isValid = true;
     NotifyParent(message, false, isValid);
 }

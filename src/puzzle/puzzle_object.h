@@ -76,6 +76,10 @@ class PuzzleObject : public ConcreteGameObject {
     void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
                        bool& isValid) override;
 
+    // Every message that climbs out of the board (its own, and what its children and its pieces'
+    // menus pass up) is shown to the runner's observer, then goes to the parent.
+    void NotifyParent(const std::string& message, bool verifyMode, bool& isValid) override;
+
     // ---- The child's actions (board_actions.cpp) ----
     // Pointer events from the screen: hover, pick a piece (opening its pie menu), follow the
     // pointer in move mode, drop into a cell. Nothing while a run is in progress.

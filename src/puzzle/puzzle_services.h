@@ -39,8 +39,9 @@ struct PuzzleServices {
     std::function<void(PuzzleObject& board)> StopScreenCapture;
 
     // Observers for the headless runner. AfterTick: after every simulation tick of any board
-    // (also the hidden board's run-ahead). ParentMessage: every message a board sends to its
-    // parent, before it is sent.
+    // (also the hidden board's run-ahead). ParentMessage: every message that climbs out of a
+    // board to its parent (the board's own, and what its children and pieces pass up), before
+    // it is sent; not in content checks.
     std::function<void(PuzzleObject& board)> AfterTick;
     std::function<void(PuzzleObject& board, const std::string& message)> ParentMessage;
 };

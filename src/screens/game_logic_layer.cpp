@@ -75,8 +75,10 @@ void GameLogicLayer::Initialize(SurfaceHandle deviceContext) {
     m_deviceContext = deviceContext;
     m_ScreenKeeper = std::make_unique<ScreenKeeper>();
     m_ScreenKeeper->InitializeScreenKeeper(kScreenList, this, deviceContext);
-    ReadHelpFlags();
-    m_ScreenKeeper->LoadGame(kSavedGame);
+    if (!m_hooks.FreshStart) {
+        ReadHelpFlags();
+        m_ScreenKeeper->LoadGame(kSavedGame);
+    }
     StartTester();
 }
 
@@ -101,8 +103,12 @@ void GameLogicLayer::StartTester() {
 
 void GameLogicLayer::TurnOn() {
     if (!m_ScreenKeeper) return;
-    m_CurrentScreen = m_ScreenKeeper->GetScreen("introscreen");
-    if (!m_CurrentScreen) LogGeneralWarning("GameLogicLayer: there is no screen \"introscreen\" to show");
+    const std::string& first = m_hooks.FirstScreen;
+    if (!first.empty()) {
+        m_CurrentScreen = m_ScreenKeeper->GetScreen(first);
+        if (!m_CurrentScreen)
+            LogGeneralWarning("GameLogicLayer: there is no screen \"" + first + "\" to show");
+    }
 
     m_BackgroundMusic = std::make_unique<MediaSoundState>("backgroundmusic");
     m_BackgroundMusic->Initialize(Globals().AppPath + kMusicFile, false);
@@ -159,8 +165,10 @@ void GameLogicLayer::TurnOff() {
     }
     ShowPointer(true);
     CloseDialog();
-    if (!m_SkipSaveOnExit && m_ScreenKeeper) m_ScreenKeeper->SaveGame(kSavedGame);
-    WriteHelpFlags();
+    if (!m_hooks.FreshStart) {
+        if (!m_SkipSaveOnExit && m_ScreenKeeper) m_ScreenKeeper->SaveGame(kSavedGame);
+        WriteHelpFlags();
+    }
     if (m_tester) {
         m_tester->StopTesting();
         m_tester->Release();

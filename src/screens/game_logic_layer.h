@@ -47,6 +47,12 @@ struct GameLogicHooks {
     std::string replayFile;
     // A non-looping replay has played its last action.
     std::function<void()> TesterFinished;
+    // The screen TurnOn shows; empty: none, until a "cs_" message switches to one (the puzzle
+    // runner enters its screen that way, as a child would).
+    std::string FirstScreen = "introscreen";
+    // The saved game "userdata.txt" and the help flags "HelpSys.txt" are left alone: neither is
+    // read (every help flag false) nor written, so a run starts the same whatever was played before.
+    bool FreshStart = false;
 };
 
 // The five one-time help flags of "HelpSys.txt", in file order. The first, second and fourth
@@ -75,18 +81,19 @@ class GameLogicLayer final : public MessageReceiver {
     void SetObjectType(std::string type) { m_strObjectType = std::move(type); }
 
     // Hides the system pointer, builds the screen keeper from "\Info\screens.txt", reads the
-    // help flags from "HelpSys.txt" (all false without the file) and loads "userdata.txt".
+    // help flags from "HelpSys.txt" (all false without the file) and loads "userdata.txt"
+    // (neither on a fresh start).
     // With the tester switch on, starts recording or replaying (see Tester()).
     void Initialize(SurfaceHandle deviceContext);
-    // Shows "introscreen", starts the background music (AppPath + "\info\vintage.wma", looping,
-    // rate 1, volume -1500), puts the cursor screen "cursors" on with the hand cursor (and the
-    // person cursor when personalization is on), and starts the 35 ms frame timer, which draws
-    // while the game is the active application. Cursor objects that the saved game put back on
-    // the cursor screen are taken off first: the layer puts on the ones it uses.
+    // Shows the first screen ("introscreen" unless the hooks name another), starts the background music
+    // (AppPath + "\info\vintage.wma", looping, rate 1, volume -1500), puts the cursor screen "cursors" on
+    // with the hand cursor (and the person cursor when personalization is on), and starts the 35 ms frame
+    // timer, which draws while the game is the active application. Cursor objects that the saved game put
+    // back on the cursor screen are taken off first: the layer puts on the ones it uses.
     void TurnOn();
     // Kills the frame timer, shows the system pointer, closes the exit dialog (a dialog never
-    // comes back open), saves the game to "userdata.txt" unless a reset was asked for, writes "HelpSys.txt"
-    // (replacing it whole) and stops the tester.
+    // comes back open), saves the game to "userdata.txt" unless a reset was asked for, writes
+    // "HelpSys.txt" (replacing it whole) and stops the tester. A fresh start writes neither file.
     void TurnOff();
     // Lets go of everything: the screens (the current one's memento stored), the cursors, the
     // animated-object registry, the screen keeper, the frame timer, the music and the tester.

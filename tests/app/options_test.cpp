@@ -25,6 +25,12 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(r.options.viewHeader, "Info\\x.txt");
     EXPECT_TRUE(r.options.fps);
     EXPECT_FALSE(Parse({}).options.fps);
+
+    const auto runner = Parse({"--simulate", "puzzle1", "--ticks", "50", "--actions", "solve.txt"});
+    ASSERT_EQ(runner.error, "");
+    EXPECT_EQ(runner.options.simulate, "puzzle1");
+    EXPECT_EQ(runner.options.ticks, 50);
+    EXPECT_EQ(runner.options.actions, "solve.txt");
 }
 
 TEST(Options, RefusesWhatItCannotUse) {
@@ -33,9 +39,13 @@ TEST(Options, RefusesWhatItCannotUse) {
         const char* errorPart;
     };
     const Case cases[] = {
-        {{"--frames"}, "needs a value"},      {{"--frames", "0"}, "at least 1"},
-        {{"--frames", "3x"}, "whole number"}, {{"--seed", "-1"}, "whole number"},
-        {{"--fullscreen"}, "unknown option"}, {{"--data"}, "needs a value"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "0"}, "at least 1"},
+        {{"--frames", "3x"}, "whole number"},
+        {{"--seed", "-1"}, "whole number"},
+        {{"--fullscreen"}, "unknown option"},
+        {{"--data"}, "needs a value"},
+        {{"--actions", "a.txt"}, "only with --simulate"},
     };
     for (const auto& c : cases) {
         const auto r = Parse(c.args);
@@ -46,7 +56,7 @@ TEST(Options, RefusesWhatItCannotUse) {
 TEST(Options, UsageListsEveryOption) {
     const std::string usage = UsageText();
     for (const char* o : {"--data", "--windowed", "--headless", "--frames", "--screenshot", "--seed",
-                          "--view", "--fps", "--help", "--version"}) {
+                          "--view", "--fps", "--simulate", "--ticks", "--actions", "--help", "--version"}) {
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     }
 }

@@ -1,9 +1,11 @@
 // The headless puzzle runner on a small game: a hidden and a player board running the same
-// puzzle, where the comet falls onto a planet, turns right and reaches the goal.
+// puzzle, where the comet falls onto a planet, turns right and reaches the goal. Started by
+// itself, and played from action files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,13 +29,28 @@ class SimulateTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(root); }
 
-    std::vector<std::string> Lines(const std::string& args) {
-        const ProgramRun run = RunZindlesGenius("--data " + root.string() + " " + args, false);
-        EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::string> Lines(const std::string& args, int exitCode = 0) {
+        const ProgramRun run =
+            RunZindlesGeniusApart("--data " + root.string() + " " + args, root / "stderr.txt", errors);
+        EXPECT_EQ(run.exitCode, exitCode) << errors;
         std::vector<std::string> lines;
         std::istringstream in(run.output);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
+    }
+    // Plays the actions (one a line) on the race screen.
+    std::vector<std::string> Play(const std::string& actions, int exitCode = 0) {
+        std::ofstream(root / "actions.txt", std::ios::binary) << actions;
+        return Lines("--simulate race --actions " + (root / "actions.txt").string(), exitCode);
+    }
+    std::string Read(const char* name) const {
+        std::ifstream in(root / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static size_t Count(const std::vector<std::string>& lines, const std::string& prefix) {
+        size_t n = 0;
+        for (const auto& line : lines) n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
     }
 
     static size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
@@ -44,6 +61,7 @@ class SimulateTest : public ::testing::Test {
     }
 
     fs::path root;
+    std::string errors;
 };
 
 TEST_F(SimulateTest, PrintsTheRunTickByTickAndItsVerdict) {
@@ -75,14 +93,92 @@ TEST_F(SimulateTest, PrintsTheRunTickByTickAndItsVerdict) {
 }
 
 TEST_F(SimulateTest, TickLimitAndUnknownScreen) {
+    // The run is cut off, not over: no end line, and a note for the author.
     const std::vector<std::string> lines = Lines("--simulate race --ticks 3");
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "end race 3");
-    EXPECT_EQ(IndexOf(lines, "tick 4 race Matter0 182 125 0 10"), lines.size());
+    EXPECT_EQ(lines.back(), "tick 3 race Matter0 182 115 0 10");
+    EXPECT_EQ(Count(lines, "end "), 0u);
+    EXPECT_NE(errors.find("a run still goes on after 3 ticks"), std::string::npos) << errors;
 
     const ProgramRun missing = RunZindlesGenius("--data " + root.string() + " --simulate nosuchscreen");
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.output.find("nosuchscreen"), std::string::npos);
+}
+
+TEST_F(SimulateTest, AnActionFileStartsNothingByItself) {
+    const std::vector<std::string> lines = Play(
+        "pieces race\n"
+        "send race startpuzzle\n"
+        "wait 3   # three ticks of the run\n"
+        "pieces RACE\n"
+        "run\n"
+        "pieces race\n");
+    // The hidden board ran ahead when the screen was entered; the player's board waited.
+    const std::vector<std::string> first = {"piece race Matter0 Matter1 182 85",
+                                            "piece race planet0 planet 182 181",
+                                            "piece race goal goal 374 181"};
+    const size_t start = IndexOf(lines, first[0]);
+    ASSERT_LT(start + 2, lines.size());
+    EXPECT_EQ(Count(std::vector<std::string>(lines.begin(), lines.begin() + start), "tick "), 0u);
+    EXPECT_EQ(lines[start + 1], first[1]);
+    EXPECT_EQ(lines[start + 2], first[2]);
+
+    // Three ticks, then the pieces as they stand; the run is not over yet.
+    const size_t third = IndexOf(lines, "tick 3 race Matter0 182 115 0 10");
+    ASSERT_LT(third + 1, lines.size());
+    EXPECT_EQ(lines[third + 1], "piece race Matter0 Matter1 182 115");
+    EXPECT_EQ(IndexOf(lines, "tick 4 race Matter0 182 125 0 10"), third + 4);
+    // `run` plays it out to the win, as the board started by itself does.
+    const size_t end = IndexOf(lines, "end race 18");
+    ASSERT_LT(end, lines.size());
+    EXPECT_LT(IndexOf(lines, "parent race toobj_doctor_runstate_goodjob"), end);
+    EXPECT_EQ(Count(lines, "end "), 1u);
+    EXPECT_EQ(lines.back(), "piece race goal goal 374 181");
+    EXPECT_EQ(Count(lines, "piece race Matter0 Matter1 182 85"), 2u);
+}
+
+TEST_F(SimulateTest, AFaultyActionFileRunsNothing) {
+    const std::vector<std::string> lines = Play("send race startpuzzle\nrun 3\nwait soon\n", 2);
+    EXPECT_TRUE(lines.empty());
+    const std::string file = (root / "actions.txt").string();
+    EXPECT_NE(errors.find(file + ":2: 'run' is written run"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(file + ":3: 'soon' is not a number of ticks"), std::string::npos) << errors;
+
+    const std::vector<std::string> missing =
+        Lines("--simulate race --actions " + (root / "nosuchfile.txt").string(), 2);
+    EXPECT_TRUE(missing.empty());
+    EXPECT_NE(errors.find("nosuchfile.txt: the action file cannot be read"), std::string::npos) << errors;
+}
+
+TEST_F(SimulateTest, ABoardThatIsNotOnTheScreenStopsThePlayWhereItIsNamed) {
+    for (const char* action : {"send racetrack startpuzzle", "pieces racetrack"}) {
+        SCOPED_TRACE(action);
+        const std::vector<std::string> lines =
+            Play(std::string("pieces race\n") + action + "\nsend race startpuzzle\nrun\n", 2);
+        EXPECT_EQ(Count(lines, "piece race "), 3u);
+        EXPECT_EQ(Count(lines, "tick "), 0u);
+        EXPECT_NE(errors.find("actions.txt:2: there is no board named 'racetrack' on the screen 'race'"),
+                  std::string::npos)
+            << errors;
+    }
+}
+
+// The screen saver's run: without a screen recorder the run is played with the pointer blocked
+// (a click is ignored) and the event log says why; the end of the run frees the pointer.
+TEST_F(SimulateTest, TheScreenSaverChoiceIsARunWithThePointerBlocked) {
+    const std::vector<std::string> lines = Play(
+        "send race selecteditem_screensaver\n"
+        "click 206 109\n"
+        "run\n"
+        "click 206 109\n");
+    EXPECT_LT(IndexOf(lines, "end race 18"), lines.size());
+    EXPECT_LT(IndexOf(lines, "parent race toobj_doctor_runstate_goodjob"), lines.size());
+    EXPECT_NE(errors.find("line 2: the click at 206 109 is ignored: the pointer is blocked"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(errors.find("line 4:"), std::string::npos) << errors;
+    EXPECT_NE(Read("general.txt").find("race\": no screen recorder; the run is not recorded"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,23 @@ inline ProgramRun RunZindlesGenius(const std::string& args, bool withStderr = tr
     while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Standard error goes to `errorFile` (overwritten), and is read back into `errors`.
+inline ProgramRun RunZindlesGeniusApart(const std::string& args, const std::filesystem::path& errorFile,
+                                        std::string& errors) {
+    const std::string cmd = std::string(ZG_BINARY) + " " + args + " 2>" + errorFile.string();
+    ProgramRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) run.output.append(buf.data(), n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errorFile, std::ios::binary);
+    errors.assign(std::istreambuf_iterator<char>(in), {});
     return run;
 }
 
