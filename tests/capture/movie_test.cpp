@@ -107,7 +107,7 @@ class PatientUser final : public Window {
     void PollEvents(std::vector<WindowEvent>& out) override {
         if (m_waited >= m_waits) out.push_back(m_action);
         // Moving the pointer does not end the playback.
-        out.push_back({WindowEvent::Kind::MouseMove, 10, 10});
+        out.push_back({.kind = WindowEvent::Kind::MouseMove, .x = 10, .y = 10});
     }
     void WaitEvent(int timeoutMs) override {
         ++m_waited;
