@@ -43,6 +43,10 @@ std::string UsageText() {
            "  --ticks N          the most ticks a run of --simulate takes (default 2000)\n"
            "  --actions FILE     with --simulate: play the pointer moves, clicks, waits and\n"
            "                     messages of FILE on the screen instead of starting its boards\n"
+           "  --solve SCREEN     for puzzle authors: try every placement of up to two movable\n"
+           "                     pieces of the screen's board (and each launch direction), print\n"
+           "                     how many win of how many were tried, and one winning placement\n"
+           "                     as an action file for --simulate\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -91,6 +95,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.frames = n;
         } else if (arg == "--simulate") {
             if (!value(o.simulate)) return r;
+        } else if (arg == "--solve") {
+            if (!value(o.solve)) return r;
         } else if (arg == "--actions") {
             if (!value(o.actions)) return r;
         } else if (arg == "--ticks") {

@@ -20,6 +20,7 @@ struct Options {
     std::string simulate;          // --simulate SCREEN: run the puzzle boards of one screen headless
     int ticks = 2000;              // --ticks N: the most ticks a run of --simulate takes
     std::string actions;           // --actions FILE: what --simulate plays on its screen
+    std::string solve;             // --solve SCREEN: try the placements of a puzzle screen's board
     bool help = false;
     bool version = false;
 };

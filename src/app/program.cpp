@@ -11,6 +11,7 @@
 #include "app/object_registration.h"
 #include "app/options.h"
 #include "app/simulate.h"
+#include "app/solve.h"
 #include "app/verify.h"
 #include "platform/random.h"
 
@@ -72,6 +73,7 @@ int RunProgram(int argc, char** argv) {
     RegisterGameObjectTypes();
     InstallPuzzleServices();
     if (!o.simulate.empty()) return RunSimulation(o, data.string(), stdout);
+    if (!o.solve.empty()) return RunSolve(o, data.string(), stdout);
     if (o.verify) {
         const auto problems = VerifyContent(o, data.string());
         for (const auto& p : problems) std::printf("%s\n", p.c_str());

@@ -70,7 +70,23 @@ ScreenVertex DiscCorner(float x, float y, float u, float v) {
     return vertex;
 }
 
+// Where item `i` (from 1) of `n` stands relative to its menu.
+std::pair<int, int> ItemOffset(int i, int n) {
+    const Ring ring = RingOf(i, n);
+    // The index runs on across the rings, so the outer rings start where the inner ended.
+    const double theta = static_cast<double>(i) / ring.divisor * 2.0 * kPi;
+    return {static_cast<int>(std::lrint(ring.radius * std::cos(theta))),
+            static_cast<int>(std::lrint(ring.radius * std::sin(theta)))};
+}
+
 }  // namespace
+
+std::pair<int, int> PieMenuItemCentre(int ownerX, int ownerY, int index, int count, int itemWidth,
+                                      int itemHeight) {
+    const Placement place = PlaceBeside(ownerX, ownerY);
+    const auto [dx, dy] = ItemOffset(index, count);
+    return {ownerX + place.menuX + dx + itemWidth / 2, ownerY + place.menuY + dy + itemHeight / 2};
+}
 
 void PieMenuObject::SetYpos(int16_t yval) {
     GameObject::SetYpos(yval);
@@ -89,12 +105,9 @@ void PieMenuObject::LayOutItems() {
     m_nDiscRadius = DiscRadiusFor(n);
     int i = 0;
     for (const std::shared_ptr<GameObject>& item : m_children) {
-        ++i;
-        const Ring ring = RingOf(i, n);
-        // The index runs on across the rings, so the outer rings start where the inner ended.
-        const double theta = static_cast<double>(i) / ring.divisor * 2.0 * kPi;
-        item->SetXpos(static_cast<int16_t>(std::lrint(ring.radius * std::cos(theta))));
-        item->SetYpos(static_cast<int16_t>(std::lrint(ring.radius * std::sin(theta))));
+        const auto [x, y] = ItemOffset(++i, n);
+        item->SetXpos(static_cast<int16_t>(x));
+        item->SetYpos(static_cast<int16_t>(y));
     }
 }
 

@@ -6,11 +6,18 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/object_types.h"
 #include "platform/draw_device.h"
 
 namespace zg {
+
+// The screen point a child clicks to choose item `index` (from 1) of a menu of `count` items
+// whose items are `itemWidth` by `itemHeight`, once the menu has opened beside an owner at
+// (ownerX, ownerY) on the screen: the middle of the item.
+std::pair<int, int> PieMenuItemCentre(int ownerX, int ownerY, int index, int count, int itemWidth,
+                                      int itemHeight);
 
 class PieMenuObject : public ConcreteGameObject {
   public:
