@@ -3,7 +3,11 @@
 //   (the run-ahead happens at once when the board is turned on; target: at most 1%);
 // - the busiest board's frame (a classic board with 26 pieces, their rings and decorations,
 //   the background quad, the background fields and the grid) on the software renderer against
-//   the raw SDL_RenderGeometry submission of the same vertices (target: at most 1.25).
+//   the raw SDL_RenderGeometry submission of the same vertices (target: at most 1.25);
+// - a drop: a planet put down on another cell of a board of 26 pieces with every creature kind
+//   switched on (gravity rings crossing in chords, star rings, wormhole lines, every kind of
+//   link and cross link), which moves and re-lays the creatures; as a share of one 35 ms frame
+//   (target: at most 5%).
 //
 // Needs the built content: content/build BUILD BUILD/game (the game folder defaults to the
 // "game" folder beside this program; ZG_BENCH_GAME overrides it).
@@ -11,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/object_registration.h"
@@ -40,6 +46,7 @@ namespace fs = std::filesystem;
 using namespace zg;
 
 constexpr double kTickUs = 100000.0;
+constexpr double kFrameUs = 35000.0;
 constexpr int kRunAheadTicks = 300;
 
 using zg::bench::GameFolder;
@@ -64,22 +71,33 @@ const Placement kPieces[] = {
 };
 static_assert(std::size(kPieces) == 26);
 
+// 26 pieces on a 10 x 12 board for the drop: planets two cells apart, so that their gravity
+// rings cross; stars, wormholes and "StarryStoppy" pieces for the other creatures to grow from.
+const Placement kDropPieces[] = {
+    {"planet", 2, 2, 0, 0},        {"planet", 4, 2, 0, 0},         {"planet", 2, 4, 0, 0},
+    {"planet", 4, 4, 0, 0},        {"planet", 7, 6, 0, 0},         {"planet", 9, 6, 0, 0},
+    {"planet", 9, 2, 0, 0},        {"star", 6, 1, 0, 0},           {"star", 8, 1, 0, 0},
+    {"star", 6, 8, 0, 0},          {"star", 1, 8, 0, 0},           {"wormhole", 10, 3, 0, 0},
+    {"wormhole", 10, 8, 0, 0},     {"wormhole", 0, 0, 0, 0},       {"StarryStoppy", 5, 5, 0, 0},
+    {"StarryStoppy", 8, 4, 0, 0},  {"StarryStoppy", 3, 7, 0, 0},   {"StarryStoppy", 11, 0, 0, 0},
+    {"Matter1", 0, 5, 0, 10},      {"Matter1", 11, 9, 0, 10},      {"goal", 11, 5, 0, 0},
+    {"ObstacleBasic", 5, 0, 0, 0}, {"ObstacleBasic", 0, 9, 0, 0},  {"questionobject", 9, 9, 0, 0},
+    {"specialforce", 3, 9, 0, 0},  {"ObstacleBounce", 7, 9, 0, 0},
+};
+static_assert(std::size(kDropPieces) == 26);
+constexpr int16_t kGravityMass = 60;
+constexpr const char* kCreatureKinds[] = {"Tinkintas",  "Tikitaki",  "Sacky",       "Sagey", "StarryStoppy",
+                                          "ZiggyZaggy", "Middleway", "GlobbyGloba", "Stapey"};
+
 void WriteLines(const fs::path& file, const std::vector<std::string>& lines) {
     std::ofstream out(file, std::ios::binary);
     for (const auto& line : lines) out << line << "\r\n";
 }
 
-// A game folder in a temporary place: the content's global references and one board folder.
-fs::path MakeBoardFolder() {
-    const fs::path root = fs::temp_directory_path() / ("zg_bench_puzzle_" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root / "Info" / "Bench");
-    fs::copy(GameFolder() / "Info" / "GlobalReferences", root / "Info" / "GlobalReferences",
-             fs::copy_options::recursive);
-    WriteLines(root / "Info" / "Bench" / "boarddata.txt",
-               {"nothing", "nothing", "nothing", "nothing", "unused", "<CurrentDirectory>\\busy.txt"});
-    std::vector<std::string> lines = {"busy", "free", "10", "12", "free", "free", "objects"};
-    for (const Placement& p : kPieces) {
+std::vector<std::string> PuzzleLines(const char* name, const Placement* pieces, size_t count) {
+    std::vector<std::string> lines = {name, "free", "10", "12", "free", "free", "objects"};
+    for (size_t i = 0; i < count; ++i) {
+        const Placement& p = pieces[i];
         const std::vector<std::string> record = {"begin",
                                                  p.keyword,
                                                  std::to_string(p.vx),
@@ -106,7 +124,23 @@ fs::path MakeBoardFolder() {
         lines.insert(lines.end(), record.begin(), record.end());
     }
     lines.push_back("endobjectdefinitions");
-    WriteLines(root / "Info" / "Bench" / "busy.txt", lines);
+    return lines;
+}
+
+// A game folder in a temporary place: the content's global references and one board folder.
+fs::path MakeBoardFolder() {
+    const fs::path root = fs::temp_directory_path() / ("zg_bench_puzzle_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Info" / "Bench");
+    fs::copy(GameFolder() / "Info" / "GlobalReferences", root / "Info" / "GlobalReferences",
+             fs::copy_options::recursive);
+    WriteLines(root / "Info" / "Bench" / "boarddata.txt",
+               {"nothing", "nothing", "nothing", "nothing", "unused", "<CurrentDirectory>\\busy.txt"});
+    WriteLines(root / "Info" / "Bench" / "busy.txt", PuzzleLines("busy", kPieces, std::size(kPieces)));
+    WriteLines(root / "Info" / "Bench" / "dropdata.txt",
+               {"nothing", "nothing", "nothing", "nothing", "unused", "<CurrentDirectory>\\drop.txt"});
+    WriteLines(root / "Info" / "Bench" / "drop.txt",
+               PuzzleLines("drop", kDropPieces, std::size(kDropPieces)));
     return root;
 }
 
@@ -162,11 +196,24 @@ struct Bench {
     }
     ~Bench() { fs::remove_all(root); }
 
-    std::shared_ptr<BenchBoard> Load(const std::string& type, const std::string& preferences) {
+    std::shared_ptr<BenchBoard> Load(const std::string& type, const std::string& preferences,
+                                     const char* dataFile = "boarddata.txt") {
         auto board = std::make_shared<BenchBoard>();
         int16_t width = 0, height = 0;
-        board->LoadObject(type, "busy", Globals().AppPath + "\\Info\\Bench\\boarddata.txt", 1,
+        board->LoadObject(type, "busy", Globals().AppPath + "\\Info\\Bench\\" + dataFile, 1,
                           ParentLink(&parent), width, height, "nothing", preferences, 0);
+        return board;
+    }
+
+    // The drop board, turned on, every planet with a gravity ring and every creature kind on.
+    std::shared_ptr<BenchBoard> LoadDropBoard() {
+        auto board = Load("puzzle", "unused", "dropdata.txt");
+        board->TurnOn();
+        const std::vector<std::shared_ptr<GameObject>> pieces = board->Pieces();
+        for (const auto& piece : pieces) {
+            if (piece->ObjectType() == "planet") board->AddGravitas(*piece, kGravityMass);
+        }
+        for (const char* kind : kCreatureKinds) board->SwitchCreature(kind, true);
         return board;
     }
 
@@ -307,7 +354,85 @@ void RawGeometry(benchmark::State& state) {
     }
 }
 
+int CellX(int column) {
+    return PuzzleObject::kDefaultOriginX + PuzzleObject::kCellSize * (column + 1);
+}
+int CellY(int row) {
+    return PuzzleObject::kDefaultOriginY + PuzzleObject::kCellSize * row;
+}
+
+// Only the drop is timed: the click that opens the planet's menu, the "move" choice and the
+// pointer that carries the planet over the other cell come before it.
+void DropOnACell(benchmark::State& state) {
+    Bench& b = TheBench();
+    const std::shared_ptr<BenchBoard> board = b.LoadDropBoard();
+    const size_t piecesBefore = board->Pieces().size();
+    // A planet whose cell no other piece stands on (but its gravity ring, which goes along with
+    // it), and a free cell near it.
+    const auto others = [&board](int column, int row, const GameObject* planet) {
+        return std::any_of(board->Pieces().begin(), board->Pieces().end(), [&](const auto& piece) {
+            const auto& record = piece->PuzzlePieceInfo();
+            const bool goesAlong =
+                planet != nullptr && (piece.get() == planet || (piece->ObjectType() == "Gravitas" && record &&
+                                                                record->m_strTag == planet->ObjectName()));
+            return !goesAlong && piece->xpos() == CellX(column) && piece->ypos() == CellY(row);
+        });
+    };
+    int columns[2] = {0, 0};
+    int rows[2] = {0, 0};
+    bool found = false;
+    for (const auto& piece : board->Pieces()) {
+        if (found || piece->ObjectType() != "planet") continue;
+        const int column = board->XToGrid(piece->xpos());
+        const int row = board->YToGrid(piece->ypos());
+        if (others(column, row, piece.get())) continue;
+        for (const auto& [dc, dr] :
+             {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {0, 1}, {1, 0}, {0, -1}, {-1, 0}}) {
+            if (found || others(column + dc, row + dr, nullptr)) continue;
+            columns[0] = column;
+            rows[0] = row;
+            columns[1] = column + dc;
+            rows[1] = row + dr;
+            found = true;
+        }
+    }
+    if (!found) {
+        state.SkipWithError("no planet can be dropped on a free cell");
+        return;
+    }
+    int at = 0;
+    int64_t moved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int to = 1 - at;
+        board->UpdateGameObject(CellX(columns[at]) + 24, CellY(rows[at]) + 24, "handmouseclick");
+        bool isValid = true;
+        board->HandleMessage("selecteditem_move", nullptr, false, isValid);
+        const int x = CellX(columns[to]) + 24;
+        const int y = CellY(rows[to]) + 24;
+        board->UpdateGameObject(x, y, "handmouseover");
+        const std::shared_ptr<GameObject> planet = board->SelectedPiece();
+        state.ResumeTiming();
+        board->UpdateGameObject(x, y, "handmouseclick");
+        state.PauseTiming();
+        if (planet && planet->xpos() == CellX(columns[to]) && planet->ypos() == CellY(rows[to])) ++moved;
+        at = to;
+        state.ResumeTiming();
+    }
+    // Every drop moved the planet, and re-laying the creatures made no new pieces.
+    state.counters["moved"] = static_cast<double>(moved) / static_cast<double>(state.iterations());
+    state.counters["pieces"] = static_cast<double>(board->Pieces().size());
+    state.counters["pieces before"] = static_cast<double>(piecesBefore);
+    board->TurnOff();
+    board->Release(true);
+}
+
 BENCHMARK(RunAhead)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(DropOnACell)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BoardFrame)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5)
@@ -333,6 +458,12 @@ int main(int argc, char** argv) {
             "\nhidden board run-ahead (300 ticks, 26 pieces) / one 100 ms tick: %.2f%% (target: at most "
             "1%%)\n",
             100.0 * ahead / kTickUs);
+    }
+    if (const double drop = reporter.medians["DropOnACell"]; drop > 0) {
+        std::printf(
+            "a drop on a board of 26 pieces with every creature kind on / one 35 ms frame: %.2f%% (target: "
+            "at most 5%%)\n",
+            100.0 * drop / kFrameUs);
     }
     if (frame > 0 && raw > 0) {
         std::printf(

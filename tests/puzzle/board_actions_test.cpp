@@ -287,6 +287,11 @@ TEST_F(BoardActionsTest, ToObjSendsTheRestOfTheChoiceUpWithThePiecesType) {
     Click(*board, CellX(0) + 20, CellY(0) + 20);
     Choose(*board, "toobj_doctor_runstate_OBJTYPE");
     EXPECT_TRUE(parent.Got("toobj_doctor_runstate_star"));
+    // Written in any case, as every keyword of the game; only the first is replaced.
+    parent.messages.clear();
+    Click(*board, CellX(0) + 20, CellY(0) + 20);
+    Choose(*board, "toobj_doctor_objtype_OBJTYPE");
+    EXPECT_TRUE(parent.Got("toobj_doctor_star_OBJTYPE"));
 }
 
 TEST_F(BoardActionsTest, PiecesChangeKindWholesale) {
@@ -347,6 +352,107 @@ TEST_F(BoardActionsTest, FlipMirrorsTheFixedObstaclesTopToBottom) {
     EXPECT_EQ(obstacle->ypos(), CellY(3));
     EXPECT_EQ(board->Record("ObstacleBasic0").m_nYPos, CellY(3));
     EXPECT_EQ(board->Piece("planet0")->ypos(), CellY(0));
+}
+
+// A piece just shown by type (its menu opened) keeps the first click from closing the board's
+// menus; the flag goes with that click.
+TEST_F(BoardActionsTest, AClickOnAnEmptyCellClosesTheMenusUnlessOneWasJustShown) {
+    auto board = Board({{"planet", 0, 0}});
+    Globals().TypeJustShown = true;
+    Click(*board, CellX(3) + 10, CellY(3) + 10);
+    EXPECT_FALSE(parent.Got("hidetype_piemenu"));
+    EXPECT_FALSE(Globals().TypeJustShown);
+    Click(*board, CellX(3) + 10, CellY(3) + 10);
+    EXPECT_TRUE(parent.Got("hidetype_piemenu"));
+    EXPECT_FALSE(board->SelectedPiece());
+    EXPECT_FALSE(board->Dragging());
+}
+
+TEST_F(BoardActionsTest, ChooseItemSelectsThePieceNamedIgnoringCase) {
+    auto board = Board({{"planet", 0, 0}, {"planet", 1, 0}});
+    Message(*board, "chooseitem_PLANET1");
+    ASSERT_TRUE(board->SelectedPiece());
+    EXPECT_EQ(board->SelectedPiece()->ObjectName(), "planet1");
+    Message(*board, "chooseitem_comet7");
+    EXPECT_EQ(board->SelectedPiece()->ObjectName(), "planet1");
+}
+
+TEST_F(BoardActionsTest, AllItemsMassGrowsEveryPlanetsRingAndLeavesTheOtherPieces) {
+    auto board = Board({{"planet", 0, 0}, {"star", 2, 0}, {"planet", 4, 2}});
+    Message(*board, "allitems_mass_2.5");  // 17.5 rounds to the even 18
+    for (const char* name : {"planet0", "planet1"}) {
+        SCOPED_TRACE(name);
+        const PuzzlePieceMemento& record = board->Record(name);
+        EXPECT_EQ(record.m_nMass, 18);
+        EXPECT_TRUE(record.m_ptrShape.IsCircle());
+        EXPECT_EQ(record.m_ptrShape.m_strStyle, "normal");
+        EXPECT_EQ(record.m_ptrShape.m_nRadius, 18);
+        // Centred on the planet.
+        EXPECT_EQ(record.m_ptrShape.m_nX1, board->Piece(name)->xpos() + 24);
+    }
+    EXPECT_EQ(board->Record("star0").m_nMass, 15);
+    EXPECT_TRUE(parent.Got("hidetype_piemenu"));
+    Message(*board, "allitems_mass_-1.5");  // 16.5 rounds to the even 16
+    EXPECT_EQ(board->Record("planet0").m_nMass, 16);
+}
+
+TEST_F(BoardActionsTest, CurrentQuoteRepeatsTheQuoteOfTheScreen) {
+    BoardServices().LastQuoteState = [] { return std::string("quotewelcome"); };
+    auto board = Board({{"planet", 0, 0}});
+    Choose(*board, "currentquote");
+    EXPECT_TRUE(parent.Got("toobj_doctor_runstate_quotewelcome"));
+}
+
+// The screen saver's run: the recorder starts with the run and the pointer is blocked until
+// the run stops, which stops the recorder. A hidden board records nothing and does not start.
+TEST_F(BoardActionsTest, TheScreenSaverChoiceRecordsARunWithThePointerBlocked) {
+    std::vector<std::string> calls;
+    BoardServices().StartScreenCapture = [&calls](PuzzleObject& b) {
+        calls.push_back("start " + b.ObjectName());
+    };
+    BoardServices().StopScreenCapture = [&calls](PuzzleObject& b) {
+        calls.push_back("stop " + b.ObjectName());
+    };
+    auto hidden = Scene("puzzlehidden", "unused", 4, 6, {{"Matter1", 0, 0}}, "puzzle3hidden");
+    Choose(*hidden, "screensaver");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(Globals().PointerInputBlocked);
+    EXPECT_EQ(hidden->PuzzleUpdateTimerID(), 0u);
+
+    auto board = Board({{"Matter1", 0, 0, 0, 10}});
+    Click(*board, CellX(0) + 20, CellY(0) + 20);
+    Choose(*board, "screensaver");
+    EXPECT_EQ(calls, (std::vector<std::string>{"start puzzle3"}));
+    EXPECT_TRUE(Globals().PointerInputBlocked);
+    EXPECT_TRUE(board->Running());
+    EXPECT_FALSE(board->SelectedPiece());
+    // The comet falls off the board; the end of the run ends the recording.
+    for (int i = 0; i < 100 && board->Running(); ++i) Tick(100);
+    EXPECT_FALSE(board->Running());
+    EXPECT_EQ(calls, (std::vector<std::string>{"start puzzle3", "stop puzzle3"}));
+    EXPECT_FALSE(Globals().PointerInputBlocked);
+    // A later stop records nothing more.
+    Message(*board, "stoppuzzle");
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+// The runner's observer sees every message that climbs out of a board: its own and those its
+// common part passes up; content checks are not shown.
+TEST_F(BoardActionsTest, TheObserverSeesEveryMessageThatLeavesTheBoard) {
+    std::vector<std::string> seen;
+    BoardServices().ParentMessage = [&seen](PuzzleObject& b, const std::string& m) {
+        seen.push_back(b.ObjectName() + " " + m);
+    };
+    auto board = Board({{"planet", 0, 0}});
+    Message(*board, "afterquestionquote2");
+    Choose(*board, "toobj_doctor_runstate_goodjob");
+    EXPECT_EQ(seen, (std::vector<std::string>{"puzzle3 cs_screenprevious", "puzzle3 hidetype_piemenu",
+                                              "puzzle3 toobj_doctor_runstate_goodjob"}));
+    EXPECT_EQ(seen.size(), parent.messages.size());
+    seen.clear();
+    bool isValid = true;
+    board->HandleMessage("cs_galaxyhall", nullptr, true, isValid);
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(BoardActionsTest, ARunInProgressIgnoresThePointer) {
