@@ -55,9 +55,9 @@ bool ClickMenuItem(const GameObject& piece, const std::string& choice, std::FILE
         const std::vector<std::shared_ptr<GameObject>> items = menu->Children().Snapshot();
         for (size_t i = 0; i < items.size(); ++i) {
             if (!items[i] || !ItemChooses(*items[i], choice)) continue;
-            const auto [ix, iy] = PieMenuItemCentre(piece.xpos(), piece.ypos(), static_cast<int>(i + 1),
-                                                    static_cast<int>(items.size()), items[i]->width(),
-                                                    items[i]->height());
+            const auto [ix, iy] =
+                PieMenuItemCentre(piece.xpos(), piece.ypos(), static_cast<int>(i + 1),
+                                  static_cast<int>(items.size()), items[i]->width(), items[i]->height());
             std::fprintf(out, "click %d %d\n", x, y);
             // A drawn frame opens the menu beside the piece.
             std::fprintf(out, "wait 1\n");
@@ -89,8 +89,8 @@ void PrintActions(const PuzzleObject& board, const GameObject& screen, const Pla
                      board.GridToY(move.row) + PuzzleObject::kCellSize / 2);
     }
     if (!(placement.launch == loaded)) {
-        const std::string choice =
-            "selecteditem_gravity_" + std::to_string(placement.launch.vx) + "_" + std::to_string(placement.launch.vy);
+        const std::string choice = "selecteditem_gravity_" + std::to_string(placement.launch.vx) + "_" +
+                                   std::to_string(placement.launch.vy);
         for (const auto& piece : board.Pieces()) {
             if (!IEquals(piece->ObjectType(), "matter1")) continue;
             std::fprintf(out, "# launch %d %d\n", placement.launch.vx, placement.launch.vy);
@@ -101,7 +101,8 @@ void PrintActions(const PuzzleObject& board, const GameObject& screen, const Pla
     for (const auto& child : screen.Children().Snapshot()) {
         if (!child || !IEquals(child->ObjectName(), "start")) continue;
         std::fprintf(out, "# GO\n");
-        std::fprintf(out, "click %d %d\n", child->xpos() + child->width() / 2, child->ypos() + child->height() / 2);
+        std::fprintf(out, "click %d %d\n", child->xpos() + child->width() / 2,
+                     child->ypos() + child->height() / 2);
         break;
     }
     std::fprintf(out, "run\n");
@@ -183,7 +184,8 @@ int Solver::Solve(std::FILE* out) {
     std::vector<std::shared_ptr<PuzzleObject>> boards;
     CollectPlayerBoards(screen, boards);
     if (boards.empty()) {
-        std::fprintf(stderr, "zindles-genius: the screen '%s' has no player board\n", m_options.solve.c_str());
+        std::fprintf(stderr, "zindles-genius: the screen '%s' has no player board\n",
+                     m_options.solve.c_str());
         return 2;
     }
     PuzzleObject& board = *boards.front();

@@ -54,8 +54,9 @@ PlacementSearch::PlacementSearch(PuzzleObject& board) : m_board(board), m_oldPar
         for (int16_t column = 0; column < m_board.Columns(); ++column) {
             const int16_t x = m_board.GridToX(column);
             const int16_t y = m_board.GridToY(row);
-            const bool taken = std::any_of(m_board.Pieces().begin(), m_board.Pieces().end(),
-                                           [&](const auto& piece) { return piece->xpos() == x && piece->ypos() == y; });
+            const bool taken =
+                std::any_of(m_board.Pieces().begin(), m_board.Pieces().end(),
+                            [&](const auto& piece) { return piece->xpos() == x && piece->ypos() == y; });
             if (!taken) m_freeCells.emplace_back(column, row);
         }
     }
@@ -71,7 +72,9 @@ PlacementSearch::PlacementSearch(PuzzleObject& board) : m_board(board), m_oldPar
     CollectLaunches();
 }
 
-PlacementSearch::~PlacementSearch() { m_board.SetParent(m_oldParent); }
+PlacementSearch::~PlacementSearch() {
+    m_board.SetParent(m_oldParent);
+}
 
 void PlacementSearch::CollectLaunches() {
     m_launches.push_back(m_loadedLaunch);
@@ -85,7 +88,8 @@ void PlacementSearch::CollectLaunches() {
                     if (!script) continue;
                     for (const std::string& line : script->ActionLines()) {
                         const auto launch = GravityChoice(line);
-                        if (launch && std::find(m_launches.begin(), m_launches.end(), *launch) == m_launches.end())
+                        if (launch &&
+                            std::find(m_launches.begin(), m_launches.end(), *launch) == m_launches.end())
                             m_launches.push_back(*launch);
                     }
                 }
@@ -121,7 +125,8 @@ bool PlacementSearch::Try(const Placement& placement) {
     m_sink.won = false;
     bool isValid = true;
     m_board.HandleMessage("startpuzzle", nullptr, false, isValid);
-    for (int tick = 0; tick < m_tickLimit && m_board.PuzzleUpdateTimerID() != 0; ++tick) m_board.UpdateGameData();
+    for (int tick = 0; tick < m_tickLimit && m_board.PuzzleUpdateTimerID() != 0; ++tick)
+        m_board.UpdateGameData();
     if (m_board.PuzzleUpdateTimerID() != 0) {
         m_board.HandleMessage("stoppuzzle", nullptr, false, isValid);
         m_board.HandleMessage("resetpuzzle", nullptr, false, isValid);

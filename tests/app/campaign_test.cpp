@@ -42,13 +42,15 @@ class CampaignTest : public ::testing::Test {
     }
     std::string Run(const std::string& args) {
         std::string errors;
-        const ProgramRun run = RunZindlesGeniusApart("--data " + game.string() + " " + args, game / "err.txt", errors);
+        const ProgramRun run =
+            RunZindlesGeniusApart("--data " + game.string() + " " + args, game / "err.txt", errors);
         EXPECT_EQ(run.exitCode, 0) << args << "\n" << errors;
         return run.output;
     }
     static bool Won(const std::string& output, const std::string& screen) {
         return output.find("parent " + screen + " toobj_doctor_runstate_goodjob") != std::string::npos ||
-               output.find("parent " + screen + " toobj_doctor_runstate_classictutorial2") != std::string::npos;
+               output.find("parent " + screen + " toobj_doctor_runstate_classictutorial2") !=
+                   std::string::npos;
     }
 
     fs::path game;
