@@ -114,13 +114,42 @@ void PieMenuObject::LayOutItems() {
 void PieMenuObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY,
                                    int16_t drawDirective) {
     if (drawDirective == 1) {
+        PlaceBesideOwner(offsetX, offsetY);
         const Placement place = PlaceBeside(offsetX, offsetY);
-        // An owner at the far end of the 16-bit range must not throw the menu to the other side.
-        SetXpos(Clamp16(place.menuX));
-        SetYpos(Clamp16(place.menuY));
         DrawDisc(place.discX, place.discY);
+        m_bPlaced = true;
+        m_nPlacedOffsetX = offsetX;
+        m_nPlacedOffsetY = offsetY;
+        if (const std::shared_ptr<GameObject> owner = m_parent.Object()) {
+            m_nPlacedOwnerX = owner->xpos();
+            m_nPlacedOwnerY = owner->ypos();
+        }
     }
     GameObject::RefreshDirectX(surface, offsetX, offsetY, drawDirective);
+}
+
+void PieMenuObject::PlaceBesideOwner(int ownerX, int ownerY) {
+    const Placement place = PlaceBeside(ownerX, ownerY);
+    // An owner at the far end of the 16-bit range must not throw the menu to the other side.
+    SetXpos(Clamp16(place.menuX));
+    SetYpos(Clamp16(place.menuY));
+}
+
+void PieMenuObject::UpdateGameObject(int x, int y, const std::string& action) {
+    if (m_bPlaced) {
+        if (const std::shared_ptr<GameObject> owner = m_parent.Object()) {
+            const int dx = owner->xpos() - m_nPlacedOwnerX;
+            const int dy = owner->ypos() - m_nPlacedOwnerY;
+            if (dx != 0 || dy != 0) {
+                m_nPlacedOffsetX += dx;
+                m_nPlacedOffsetY += dy;
+                m_nPlacedOwnerX = owner->xpos();
+                m_nPlacedOwnerY = owner->ypos();
+                PlaceBesideOwner(m_nPlacedOffsetX, m_nPlacedOffsetY);
+            }
+        }
+    }
+    GameObject::UpdateGameObject(x, y, action);
 }
 
 void PieMenuObject::DrawDisc(int centreX, int centreY) {
