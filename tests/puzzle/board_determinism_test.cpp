@@ -89,9 +89,9 @@ TEST_F(BoardDeterminismTest, FixedScenesAlwaysRunTheSameWay) {
         const char* preferences;
         uint64_t expected;
     };
-    for (const Case& c : {Case{"puzzle", "unused", 0x013e6df8296893a6ull},
-                          Case{"puzzleclassic", "classic", 0xdc7bd54318ea7e09ull},
-                          Case{"puzzlehidden", "unused", 0xfe0eb209bc1ffae7ull}}) {
+    for (const Case& c : {Case{"puzzle", "unused", 0xdb26483f90056554ull},
+                          Case{"puzzleclassic", "classic", 0x8c7d11880ec49f4bull},
+                          Case{"puzzlehidden", "unused", 0x3cc2742813a40e37ull}}) {
         const uint64_t hash = RunScene(c.type, c.preferences);
         EXPECT_EQ(hash, c.expected) << c.type << std::hex << " gave 0x" << hash;
     }

@@ -304,13 +304,32 @@ TEST_F(BoardRunTest, MessagesOtherThanRunMessagesWaitForTheRunToEnd) {
 
 TEST_F(BoardRunTest, ManyStartsAndResetsBringAPersistenceQuote) {
     BoardServices().PickRandomPersistenceQuote = [] { return std::string("keeptrying"); };
-    auto board = Scene("puzzle", "unused", 3, 5, {});
-    for (int i = 0; i < 7; ++i) {
-        Send(*board, "startpuzzle");
-        Send(*board, "resetpuzzle");
+    // Runs of messages, each letter one message: 's' start, 'r' reset. The quote comes at a
+    // reset once both counts are above 6, and both counts then start again from 0.
+    struct Case {
+        const char* type;
+        std::string messages;
+        int quotes;
+    };
+    const Case cases[] = {
+        {"puzzle", std::string(6, 's') + std::string(10, 'r'), 0},
+        {"puzzle", std::string(10, 's') + std::string(6, 'r'), 0},
+        {"puzzle", std::string(7, 'r') + std::string(7, 's'), 0},
+        {"puzzle", std::string(7, 'r') + std::string(7, 's') + "r", 1},
+        {"puzzle", std::string(7, 's') + std::string(7, 'r'), 1},
+        {"puzzle", std::string(7, 's') + std::string(14, 'r') + std::string(7, 's') + "r", 2},
+        {"puzzle", std::string(7, 's') + std::string(13, 'r') + std::string(7, 's'), 1},
+        {"puzzlehidden", std::string(20, 's') + std::string(20, 'r'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.messages);
+        parent.messages.clear();
+        auto board = Scene(c.type, "unused", 3, 5, {});
+        for (const char m : c.messages) Send(*board, m == 's' ? "startpuzzle" : "resetpuzzle");
+        EXPECT_EQ(
+            std::count(parent.messages.begin(), parent.messages.end(), "toobj_doctor_runstate_keeptrying"),
+            c.quotes);
     }
-    EXPECT_EQ(std::count(parent.messages.begin(), parent.messages.end(), "toobj_doctor_runstate_keeptrying"),
-              1);
 }
 
 }  // namespace
