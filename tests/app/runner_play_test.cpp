@@ -68,7 +68,7 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, s
     return lines.size();
 }
 
-TEST(RunnerPlayTest, APlanetMovedWithItsMenuAndBackWinsAndItsQuestionJoinsTheMenu) {
+TEST(RunnerPlayTest, APlanetMovedWithItsMenuWinsAndItsQuestionJoinsTheMenu) {
     const fs::path game = fs::temp_directory_path() / "zg_runner_play";
     fs::remove_all(game);
     ASSERT_TRUE(fs::is_directory(ZG_GAME_DIR)) << "build the content first: content/build";
