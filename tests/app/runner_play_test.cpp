@@ -4,6 +4,7 @@
 // starts the run, the guide cheers, and the reward question
 // the board then shows joins the planet menu.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,7 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, s
 }
 
 TEST(RunnerPlayTest, APlanetMovedWithItsMenuWinsAndItsQuestionJoinsTheMenu) {
-    const fs::path game = fs::temp_directory_path() / "zg_runner_play";
+    const fs::path game = fs::temp_directory_path() / ("zg_runner_play_" + std::to_string(::getpid()));
     fs::remove_all(game);
     ASSERT_TRUE(fs::is_directory(ZG_GAME_DIR)) << "build the content first: content/build";
     fs::copy(ZG_GAME_DIR, game, fs::copy_options::recursive);
