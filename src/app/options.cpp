@@ -59,6 +59,10 @@ std::string UsageText() {
            "                     them, and which window the start would show first\n"
            "  --dialog NAME      with --headless and --screenshot FILE: draw one dialog (prompt,\n"
            "                     options, age, safemode, or start: the mascot and the prompt)\n"
+           "  --solve SCREEN     for puzzle authors: try every placement of up to two movable\n"
+           "                     pieces of the screen's board (and each launch direction), print\n"
+           "                     how many win of how many were tried, and one winning placement\n"
+           "                     as an action file for --simulate\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -119,6 +123,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             if (!value(o.simulate)) return r;
         } else if (arg == "--play-movie") {
             if (!value(o.playMovie)) return r;
+        } else if (arg == "--solve") {
+            if (!value(o.solve)) return r;
         } else if (arg == "--actions") {
             if (!value(o.actions)) return r;
         } else if (arg == "--ticks") {

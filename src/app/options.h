@@ -26,6 +26,7 @@ struct Options {
     bool settings = false;         // --settings: print the preference state the prompt would load
     std::string dialog;            // --dialog NAME: draw one dialog into the --screenshot file
     bool portable = false;         // --portable: keep every file the game writes in the game folder
+    std::string solve;             // --solve SCREEN: try the placements of a puzzle screen's board
     bool help = false;
     bool version = false;
 };

@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/play_movie.h"
 #include "app/simulate.h"
+#include "app/solve.h"
 #include "app/start_prompt.h"
 #include "app/verify.h"
 #include "platform/random.h"
@@ -79,6 +80,7 @@ int RunProgram(int argc, char** argv) {
     RegisterGameObjectTypes();
     InstallPuzzleServices();
     if (!o.simulate.empty()) return RunSimulation(o, data.string(), stdout);
+    if (!o.solve.empty()) return RunSolve(o, data.string(), stdout);
     if (o.verify) {
         const auto problems = VerifyContent(o, data.string());
         for (const auto& p : problems) std::printf("%s\n", p.c_str());

@@ -70,7 +70,23 @@ ScreenVertex DiscCorner(float x, float y, float u, float v) {
     return vertex;
 }
 
+// Where item `i` (from 1) of `n` stands relative to its menu.
+std::pair<int, int> ItemOffset(int i, int n) {
+    const Ring ring = RingOf(i, n);
+    // The index runs on across the rings, so the outer rings start where the inner ended.
+    const double theta = static_cast<double>(i) / ring.divisor * 2.0 * kPi;
+    return {static_cast<int>(std::lrint(ring.radius * std::cos(theta))),
+            static_cast<int>(std::lrint(ring.radius * std::sin(theta)))};
+}
+
 }  // namespace
+
+std::pair<int, int> PieMenuItemCentre(int ownerX, int ownerY, int index, int count, int itemWidth,
+                                      int itemHeight) {
+    const Placement place = PlaceBeside(ownerX, ownerY);
+    const auto [dx, dy] = ItemOffset(index, count);
+    return {ownerX + place.menuX + dx + itemWidth / 2, ownerY + place.menuY + dy + itemHeight / 2};
+}
 
 void PieMenuObject::SetYpos(int16_t yval) {
     GameObject::SetYpos(yval);
@@ -89,25 +105,51 @@ void PieMenuObject::LayOutItems() {
     m_nDiscRadius = DiscRadiusFor(n);
     int i = 0;
     for (const std::shared_ptr<GameObject>& item : m_children) {
-        ++i;
-        const Ring ring = RingOf(i, n);
-        // The index runs on across the rings, so the outer rings start where the inner ended.
-        const double theta = static_cast<double>(i) / ring.divisor * 2.0 * kPi;
-        item->SetXpos(static_cast<int16_t>(std::lrint(ring.radius * std::cos(theta))));
-        item->SetYpos(static_cast<int16_t>(std::lrint(ring.radius * std::sin(theta))));
+        const auto [x, y] = ItemOffset(++i, n);
+        item->SetXpos(static_cast<int16_t>(x));
+        item->SetYpos(static_cast<int16_t>(y));
     }
 }
 
 void PieMenuObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY,
                                    int16_t drawDirective) {
     if (drawDirective == 1) {
+        PlaceBesideOwner(offsetX, offsetY);
         const Placement place = PlaceBeside(offsetX, offsetY);
-        // An owner at the far end of the 16-bit range must not throw the menu to the other side.
-        SetXpos(Clamp16(place.menuX));
-        SetYpos(Clamp16(place.menuY));
         DrawDisc(place.discX, place.discY);
+        m_bPlaced = true;
+        m_nPlacedOffsetX = offsetX;
+        m_nPlacedOffsetY = offsetY;
+        if (const std::shared_ptr<GameObject> owner = m_parent.Object()) {
+            m_nPlacedOwnerX = owner->xpos();
+            m_nPlacedOwnerY = owner->ypos();
+        }
     }
     GameObject::RefreshDirectX(surface, offsetX, offsetY, drawDirective);
+}
+
+void PieMenuObject::PlaceBesideOwner(int ownerX, int ownerY) {
+    const Placement place = PlaceBeside(ownerX, ownerY);
+    // An owner at the far end of the 16-bit range must not throw the menu to the other side.
+    SetXpos(Clamp16(place.menuX));
+    SetYpos(Clamp16(place.menuY));
+}
+
+void PieMenuObject::UpdateGameObject(int x, int y, const std::string& action) {
+    if (m_bPlaced) {
+        if (const std::shared_ptr<GameObject> owner = m_parent.Object()) {
+            const int dx = owner->xpos() - m_nPlacedOwnerX;
+            const int dy = owner->ypos() - m_nPlacedOwnerY;
+            if (dx != 0 || dy != 0) {
+                m_nPlacedOffsetX += dx;
+                m_nPlacedOffsetY += dy;
+                m_nPlacedOwnerX = owner->xpos();
+                m_nPlacedOwnerY = owner->ypos();
+                PlaceBesideOwner(m_nPlacedOffsetX, m_nPlacedOffsetY);
+            }
+        }
+    }
+    GameObject::UpdateGameObject(x, y, action);
 }
 
 void PieMenuObject::DrawDisc(int centreX, int centreY) {

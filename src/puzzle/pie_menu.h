@@ -6,11 +6,18 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/object_types.h"
 #include "platform/draw_device.h"
 
 namespace zg {
+
+// The screen point a child clicks to choose item `index` (from 1) of a menu of `count` items
+// whose items are `itemWidth` by `itemHeight`, once the menu has opened beside an owner at
+// (ownerX, ownerY) on the screen: the middle of the item.
+std::pair<int, int> PieMenuItemCentre(int ownerX, int ownerY, int index, int count, int itemWidth,
+                                      int itemHeight);
 
 class PieMenuObject : public ConcreteGameObject {
   public:
@@ -41,12 +48,25 @@ class PieMenuObject : public ConcreteGameObject {
     // alpha blended, blending left off afterwards). Then, whatever the directive, the common
     // sprite pass (the menu's own frames and its items).
     void RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY, int16_t drawDirective) override;
+    // Pointer events reach the items where the menu stands now: when the owner has moved since
+    // the menu was last placed (a piece put down elsewhere and clicked again), the menu is first
+    // placed beside the owner's new place, or the click that opens it again would fall on an
+    // item left beside the old one.
+    void UpdateGameObject(int x, int y, const std::string& action) override;
 
   private:
+    // Moves the menu beside an owner whose screen position is (ownerX, ownerY).
+    void PlaceBesideOwner(int ownerX, int ownerY);
     void LayOutItems();
     void DrawDisc(int centreX, int centreY);
 
     int16_t m_nDiscRadius = 0;
+    // The owner's screen position and its own position when the menu was last placed.
+    bool m_bPlaced = false;
+    int m_nPlacedOffsetX = 0;
+    int m_nPlacedOffsetY = 0;
+    int m_nPlacedOwnerX = 0;
+    int m_nPlacedOwnerY = 0;
     std::array<ScreenVertex, 4> m_discVertices{};
 };
 

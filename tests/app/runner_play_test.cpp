@@ -1,6 +1,7 @@
 // The puzzle runner on a copy of the content pack, played with the pointer only, as a child
-// plays the first puzzle: the planet that turns the comet towards the goal is taken off its cell
-// with its pie menu and put back, GO starts the run, the guide cheers, and the reward question
+// plays the second puzzle: the planet that must turn the comet towards the goal is taken off its
+// corner with its pie menu, follows the pointer and is put down on the cell of the path in mind, GO
+// starts the run, the guide cheers, and the reward question
 // the board then shows joins the planet menu.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,34 +21,29 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPlanetMenu = "Info/GlobalReferences/PieMenus/planetmenu/piemenuchildren.txt";
 constexpr const char* kQuestion =
-    "\\Info\\GlobalReferences\\RewardQuestions\\questionsun\\questionsunitem.txt";
+    "\\Info\\GlobalReferences\\RewardQuestions\\questionplanetpull\\questionplanetpullitem.txt";
 
-// The first puzzle's board starts at (134, 85); its third planet stands on the cell at (566, 181)
-// and opens its menu in the middle placement, the move item 62 right of and 87 below the planet.
+// The second puzzle's board starts at (134, 85); its planet stands in the bottom right corner at
+// (566, 469) and opens its menu in the bottom-middle placement, the move item 76 right of and 34
+// below the planet.
 constexpr const char* kActions = R"(# Off its cell with its pie menu ...
-click 590 205
+click 590 493
 wait 2
-click 628 268
+click 642 503
 wait 1
 move 450 300
 wait 1
-click 450 300
+pieces puzzle2
+# ... and down on the cell where it turns the comet towards the goal.
+move 254 349
 wait 1
-pieces puzzle1
-# ... and back again: the puzzle is solved as it was set.
-click 446 301
-wait 2
-click 484 364
+click 254 349
 wait 1
-move 590 205
-wait 1
-click 590 205
-wait 1
-pieces puzzle1
+pieces puzzle2
 click 739 245   # GO
 run
 wait 2
-click 358 213   # the reward question, where the goal was
+click 550 357   # the reward question, where the goal was
 wait 10
 )";
 
@@ -73,7 +69,7 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line, s
     return lines.size();
 }
 
-TEST(RunnerPlayTest, APlanetMovedWithItsMenuAndBackWinsAndItsQuestionJoinsTheMenu) {
+TEST(RunnerPlayTest, APlanetMovedWithItsMenuWinsAndItsQuestionJoinsTheMenu) {
     const fs::path game = fs::temp_directory_path() / ("zg_runner_play_" + std::to_string(::getpid()));
     fs::remove_all(game);
     ASSERT_TRUE(fs::is_directory(ZG_GAME_DIR)) << "build the content first: content/build";
@@ -84,28 +80,29 @@ TEST(RunnerPlayTest, APlanetMovedWithItsMenuAndBackWinsAndItsQuestionJoinsTheMen
 
     std::string errors;
     const test::ProgramRun run = test::RunZindlesGeniusApart(
-        "--data " + game.string() + " --simulate puzzle1 --actions " + (game / "solve.txt").string(),
+        "--data " + game.string() + " --simulate puzzle2 --actions " + (game / "solve.txt").string(),
         game / "stderr.txt", errors);
     ASSERT_EQ(run.exitCode, 0) << errors;
     const std::vector<std::string> lines = LinesOf(run.output);
 
-    // The planet went where the pointer dropped it, then back to its own cell.
-    const size_t away = IndexOf(lines, "piece puzzle1 planet2 planet 422 277");
+    // The planet followed the pointer, hanging by its middle, and went down where it was dropped.
+    const size_t away = IndexOf(lines, "piece puzzle2 planet0 planet 426 276");
     ASSERT_LT(away, lines.size()) << run.output;
-    const size_t back = IndexOf(lines, "piece puzzle1 planet2 planet 566 181", away);
+    const size_t back = IndexOf(lines, "piece puzzle2 planet0 planet 230 325", away);
     ASSERT_LT(back, lines.size()) << run.output;
-    EXPECT_LT(IndexOf(lines, "parent puzzle1 selectitem"), away);
+    EXPECT_LT(IndexOf(lines, "parent puzzle2 selectitem"), away);
 
-    // GO starts the run; the comet reaches the goal along the hidden board's path: the guide's
-    // win reaction, then the reward question's sequence after the click on it.
-    const size_t start = IndexOf(lines, "parent puzzle1 toobj_doctor_changestate_pondering", back);
-    const size_t won = IndexOf(lines, "parent puzzle1 toobj_doctor_runstate_goodjob", start);
-    const size_t end = IndexOf(lines, "end puzzle1 98", won);
+    // GO starts the run; the comet reaches the goal along the hidden board's path: the second
+    // puzzle's own win reaction, then the reward question's sequence after the click on it.
+    const size_t start = IndexOf(lines, "parent puzzle2 toobj_doctor_changestate_pondering", back);
+    const size_t won = IndexOf(lines, "parent puzzle2 toobj_doctor_runstate_classictutorial2", start);
+    const size_t end = IndexOf(lines, "end puzzle2 42", won);
     ASSERT_LT(end, lines.size()) << run.output;
     EXPECT_LT(start, won);
-    EXPECT_EQ(IndexOf(lines, "parent puzzle1 toobj_doctor_runstate_followredpath"), lines.size());
-    EXPECT_LT(IndexOf(lines, "parent puzzle1 toobj_doctor_enqueuestate_AddToplanet", end), lines.size());
-    EXPECT_LT(IndexOf(lines, "parent puzzle1 toobj_doctor_enqueuestate_questionsun", end), lines.size());
+    EXPECT_EQ(IndexOf(lines, "parent puzzle2 toobj_doctor_runstate_followredpath"), lines.size());
+    EXPECT_LT(IndexOf(lines, "parent puzzle2 toobj_doctor_enqueuestate_AddToplanet", end), lines.size());
+    EXPECT_LT(IndexOf(lines, "parent puzzle2 toobj_doctor_enqueuestate_questionplanetpull", end),
+              lines.size());
 
     // The question's item is appended to the live planet menu once, after what was there.
     std::vector<std::string> menuAfter = LinesOf(ReadFile(game / kPlanetMenu));

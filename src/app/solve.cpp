@@ -1,0 +1,239 @@
+#include "app/solve.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/app_services.h"
+#include "app/registries.h"
+#include "app/tables.h"
+#include "diagnostics/testing_object.h"
+#include "engine/globals.h"
+#include "engine/object_types.h"
+#include "engine/script_state.h"
+#include "engine/strings.h"
+#include "puzzle/pie_menu.h"
+#include "puzzle/placement_search.h"
+#include "puzzle/puzzle_object.h"
+#include "render/textures.h"
+#include "screens/game_logic_layer.h"
+#include "sound/audio_system.h"
+
+namespace zg {
+
+namespace {
+
+void CollectPlayerBoards(const std::shared_ptr<GameObject>& object,
+                         std::vector<std::shared_ptr<PuzzleObject>>& boards) {
+    if (auto board = std::dynamic_pointer_cast<PuzzleObject>(object); board && !board->IsHidden())
+        boards.push_back(board);
+    for (const auto& child : object->Children().Snapshot()) {
+        if (child && !child->IsReleased()) CollectPlayerBoards(child, boards);
+    }
+}
+
+bool ItemChooses(GameObject& item, const std::string& choice) {
+    for (const auto& script : item.ScriptStates().Snapshot()) {
+        if (!script) continue;
+        for (const std::string& line : script->ActionLines()) {
+            const size_t at = IFind(line, choice);
+            if (at == std::string::npos) continue;
+            // The whole choice, not the start of a longer one ("gravity_10_0" in "gravity_10_05").
+            const size_t end = at + choice.size();
+            if (end == line.size() || line[end] == ' ' || line[end] == '\t') return true;
+        }
+    }
+    return false;
+}
+
+// Writes the clicks that open the piece's menu and choose the item whose script makes
+// `choice`; false when its menu has none.
+bool ClickMenuItem(const GameObject& piece, const std::string& choice, std::FILE* out) {
+    const int x = piece.xpos() + PuzzleObject::kCellSize / 2;
+    const int y = piece.ypos() + PuzzleObject::kCellSize / 2;
+    for (const auto& menu : piece.Children().Snapshot()) {
+        if (!menu || !IEquals(menu->ObjectType(), "piemenu")) continue;
+        const std::vector<std::shared_ptr<GameObject>> items = menu->Children().Snapshot();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!items[i] || !ItemChooses(*items[i], choice)) continue;
+            const auto [ix, iy] =
+                PieMenuItemCentre(piece.xpos(), piece.ypos(), static_cast<int>(i + 1),
+                                  static_cast<int>(items.size()), items[i]->width(), items[i]->height());
+            std::fprintf(out, "click %d %d\n", x, y);
+            // A drawn frame opens the menu beside the piece.
+            std::fprintf(out, "wait 1\n");
+            std::fprintf(out, "click %d %d\n", ix, iy);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<GameObject> PieceNamed(const PuzzleObject& board, const std::string& name) {
+    for (const auto& piece : board.Pieces()) {
+        if (IEquals(piece->ObjectName(), name)) return piece;
+    }
+    return nullptr;
+}
+
+void PrintActions(const PuzzleObject& board, const GameObject& screen, const Placement& placement,
+                  LaunchVelocity loaded, std::FILE* out) {
+    for (const PieceMove& move : placement.moves) {
+        const std::shared_ptr<GameObject> piece = PieceNamed(board, move.piece);
+        if (!piece) continue;
+        std::fprintf(out, "# %s to column %d, row %d\n", move.piece.c_str(), move.column, move.row);
+        if (!ClickMenuItem(*piece, "selecteditem_move", out)) {
+            std::fprintf(out, "# (the menu of %s has no move item)\n", move.piece.c_str());
+            continue;
+        }
+        std::fprintf(out, "click %d %d\n", board.GridToX(move.column) + PuzzleObject::kCellSize / 2,
+                     board.GridToY(move.row) + PuzzleObject::kCellSize / 2);
+    }
+    if (!(placement.launch == loaded)) {
+        const std::string choice = "selecteditem_gravity_" + std::to_string(placement.launch.vx) + "_" +
+                                   std::to_string(placement.launch.vy);
+        for (const auto& piece : board.Pieces()) {
+            if (!IEquals(piece->ObjectType(), "matter1")) continue;
+            std::fprintf(out, "# launch %d %d\n", placement.launch.vx, placement.launch.vy);
+            ClickMenuItem(*piece, choice, out);
+            break;
+        }
+    }
+    for (const auto& child : screen.Children().Snapshot()) {
+        if (!child || !IEquals(child->ObjectName(), "start")) continue;
+        std::fprintf(out, "# GO\n");
+        std::fprintf(out, "click %d %d\n", child->xpos() + child->width() / 2,
+                     child->ypos() + child->height() / 2);
+        break;
+    }
+    std::fprintf(out, "run\n");
+}
+
+class Solver {
+  public:
+    Solver(const Options& options, std::string dataDir) : m_options(options), m_dataDir(std::move(dataDir)) {
+        m_options.headless = true;
+    }
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
+    ~Solver() { Stop(); }
+
+    int Start();
+    int Solve(std::FILE* out);
+
+  private:
+    void Stop();
+
+    Options m_options;
+    std::string m_dataDir;
+    AppServices m_services;
+    std::unique_ptr<TestingObject> m_eventLog;
+    std::unique_ptr<GameLogicLayer> m_layer;
+    bool m_started = false;
+};
+
+int Solver::Start() {
+    m_started = true;
+    m_services.InstallBasics(m_options, m_dataDir);
+    GameGlobals& g = Globals();
+    g.PointerInputBlocked = false;
+    GameLogicHooks hooks;
+    hooks.ShutdownGame = [] {};
+    hooks.LookupQuoteState = [](const std::string& name) { return LookupQuoteState(name); };
+    hooks.ShowSystemPointer = [](bool) {};
+    hooks.PresentFrame = [] {};
+    hooks.FirstScreen.clear();
+    hooks.FreshStart = true;
+    m_layer = std::make_unique<GameLogicLayer>(std::move(hooks));
+
+    g.AppPath = m_dataDir;
+    LoadCritterReferences();
+    g.GameIsActive = true;
+    AudioSystem::Init({.silent = true});
+    m_eventLog = std::make_unique<TestingObject>(m_dataDir);
+    m_eventLog->Initialize("general", "general.txt", nullptr, 10);
+    g.EventLog = m_eventLog.get();
+    std::string error;
+    if (!m_services.CreateWindowAndDevice(m_options, error)) {
+        std::fprintf(stderr, "zindles-genius: %s\n", error.c_str());
+        return 1;
+    }
+    LoadParticleTextures();
+    LoadGlobalSoundStates();
+    LoadGlobalScriptStates();
+    LoadGlobalPictures();
+    LoadGlobalGameObjects(0, ParentLink(m_layer.get()));
+    LoadAllTables();
+    m_layer->Initialize(0);
+    m_layer->TurnOn();
+    const std::string& name = m_options.solve;
+    if (m_layer->GetScreenKeeper() && m_layer->GetScreenKeeper()->DoesScreenExist(name)) {
+        bool isValid = false;
+        m_layer->HandleMessage("cs_" + name, nullptr, false, isValid);
+    }
+    const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
+    if (!screen || !IEquals(screen->ObjectName(), name)) {
+        std::fprintf(stderr, "zindles-genius: no screen named '%s' in \\Info\\screens.txt could be shown\n",
+                     name.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+int Solver::Solve(std::FILE* out) {
+    const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
+    std::vector<std::shared_ptr<PuzzleObject>> boards;
+    CollectPlayerBoards(screen, boards);
+    if (boards.empty()) {
+        std::fprintf(stderr, "zindles-genius: the screen '%s' has no player board\n",
+                     m_options.solve.c_str());
+        return 2;
+    }
+    PuzzleObject& board = *boards.front();
+    SearchResult result;
+    LaunchVelocity loaded;
+    {
+        PlacementSearch search(board);
+        result = search.SearchAll(m_options.ticks);
+        loaded = search.Launches().front();
+    }
+    std::fprintf(out, "solve %s %d %d\n", m_options.solve.c_str(), result.wins, result.tried);
+    if (result.firstWin) PrintActions(board, *screen, *result.firstWin, loaded, out);
+    return 0;
+}
+
+void Solver::Stop() {
+    if (!m_started) return;
+    m_started = false;
+    if (m_layer) {
+        m_layer->TurnOff();
+        m_layer.reset();
+    }
+    GameGlobals& g = Globals();
+    g.ShuttingDown = true;
+    for (const auto& object : g.GlobalObjects.Snapshot()) {
+        if (object) object->Release(true);
+    }
+    g.ShuttingDown = false;
+    g.GlobalObjects.Clear();
+    g.GlobalSoundStates.Clear();
+    g.GlobalScriptStates.Clear();
+    g.GlobalPictures.Clear();
+    g.AnimatedObjects.Clear();
+    ResetTables();
+    g.EventLog = nullptr;
+    m_eventLog.reset();
+    AudioSystem::Shutdown();
+    m_services.ReleaseDevice();
+}
+
+}  // namespace
+
+int RunSolve(const Options& options, const std::string& dataDir, std::FILE* out) {
+    Solver solver(options, dataDir);
+    int code = solver.Start();
+    if (code == 0) code = solver.Solve(out);
+    std::fflush(out);
+    return code;
+}
+
+}  // namespace zg

@@ -1,0 +1,100 @@
+// The search over placements for puzzle authors (`--solve SCREEN`): every way of putting up to
+// two movable pieces of a player board into free cells, with every launch direction the
+// board's comet menus offer, is played on the board and judged as in play, against the
+// reference paths the hidden board published when it ran ahead.
+//
+// A placement is made the way a child makes it: the piece is chosen, "move" is chosen from its
+// menu, and it is dropped on the cell with a pointer move and a click (so the drop's rules and
+// the rebuilds after a drop apply). The run is the board's own run, its ticks called one after
+// the other (a tick is 100 ms of the virtual clock; nothing else on the screen moves meanwhile).
+// After each try the pieces are dropped back on their cells and the launch direction is put
+// back, so every try starts from the board as loaded.
+//
+// While the search runs, the board's parent is a sink that only listens for the verdict: the
+// guide does not react, the hidden board is not started again and no reward is placed on the
+// screen.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+
+namespace zg {
+
+class PuzzleObject;
+
+struct PieceMove {
+    std::string piece;  // the piece's object name
+    int16_t column = 0;
+    int16_t row = 0;
+};
+
+struct LaunchVelocity {
+    int16_t vx = 0;
+    int16_t vy = 0;
+    bool operator==(const LaunchVelocity&) const = default;
+};
+
+struct Placement {
+    std::vector<PieceMove> moves;  // none, one or two, in the order they are made
+    LaunchVelocity launch;
+};
+
+struct SearchResult {
+    int wins = 0;
+    int tried = 0;
+    std::optional<Placement> firstWin;  // the first winning placement in search order
+};
+
+class PlacementSearch {
+  public:
+    // `board` is a player board on a shown screen (turned on, its hidden twin has run ahead).
+    explicit PlacementSearch(PuzzleObject& board);
+    PlacementSearch(const PlacementSearch&) = delete;
+    PlacementSearch& operator=(const PlacementSearch&) = delete;
+    ~PlacementSearch();
+
+    // The pieces the child may move (their record says movable), in list order.
+    const std::vector<std::string>& MovablePieces() const { return m_movable; }
+    // Cells whose top-left corner holds no piece as loaded, row by row.
+    const std::vector<std::pair<int16_t, int16_t>>& FreeCells() const { return m_freeCells; }
+    // The launch directions of the comets' menus ("selecteditem_gravity_X_Y" choices), the
+    // loaded one first; just the loaded one when no menu offers any.
+    const std::vector<LaunchVelocity>& Launches() const { return m_launches; }
+
+    // Plays one placement from the board as loaded; true when it wins.
+    bool Try(const Placement& placement);
+    // Every placement: no piece moved, one piece into each free cell, two different pieces
+    // into two different free cells (each pair of cells once per pair of pieces), each with
+    // every launch direction. `tickLimit` bounds one run.
+    SearchResult SearchAll(int tickLimit);
+
+    void SetTickLimit(int ticks) { m_tickLimit = ticks; }
+
+  private:
+    class Sink : public MessageReceiver {
+      public:
+        void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
+                           bool& isValid) override;
+        bool won = false;
+    };
+
+    void Drop(const std::string& piece, int16_t column, int16_t row);
+    void SetLaunch(LaunchVelocity launch);
+    void CollectLaunches();
+
+    PuzzleObject& m_board;
+    Sink m_sink;
+    ParentLink m_oldParent;
+    int m_tickLimit = 2000;
+    std::vector<std::string> m_movable;
+    // Where each movable piece stands as loaded.
+    std::vector<std::pair<int16_t, int16_t>> m_homeCells;
+    std::vector<std::pair<int16_t, int16_t>> m_freeCells;
+    std::vector<LaunchVelocity> m_launches;
+    LaunchVelocity m_loadedLaunch;
+};
+
+}  // namespace zg
