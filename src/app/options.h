@@ -22,6 +22,7 @@ struct Options {
     bool noPrompt = false;         // --no-prompt: straight into the game, without the start prompt
     bool settings = false;         // --settings: print the preference state the prompt would load
     std::string dialog;            // --dialog NAME: draw one dialog into the --screenshot file
+    bool personalize = false;      // --personalize: the photo wizard in front of the start prompt
     bool help = false;
     bool version = false;
 };
