@@ -80,6 +80,16 @@ void RegisterPersonalizeDrawings() {
         return w.stage3();
     });
     draw("stage4", [](PersonalizeWizard& w) -> DialogForm& { return w.stage4(); });
+    // The options dialog as the start shows it: with the wizard's button.
+    RegisterDialogDrawing("options", [](HeadlessDesktop& desktop, DialogFonts& fonts) {
+        PreferenceState state;
+        LoadPreferenceFiles(state);
+        StartPrompt start(desktop, state, LoadMakerLinks());
+        const auto wizard = AttachPersonalizeWizard(start, desktop, state, std::make_unique<NoChooser>());
+        start.options().Fill(state);
+        start.options().ShowNormalImages();
+        return start.options().Render(fonts);
+    });
 }
 
 }  // namespace zg

@@ -12,8 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kListTop = 84;
-constexpr int kListHeight = 244;
-constexpr int kFiltersTop = 336;
+constexpr int kListHeight = 212;
+constexpr int kFiltersTop = 304;
 
 bool IsFolderLine(const std::string& line) {
     return line.size() >= 2 && line.front() == '[' && line.back() == ']';
@@ -32,9 +32,9 @@ frmChoosePicture::frmChoosePicture()
         Invalidate();
     };
     list->onActivate = [this](int index) { Activate(index); };
-    m_filterFrame = &Add<Frame>(Rect{24, kFiltersTop, kWidth - 48, 110}, "Files of Type", kStageTextStyle);
-    AddStageButton(*this, 1, "chooseok", kWidth - 288, 458, 120, 44, [this] { Open(); });
-    AddStageButton(*this, 3, "choosecancel", kWidth - 148, 458, 120, 44, [this] { Cancel(); });
+    m_filterFrame = &Add<Frame>(Rect{24, kFiltersTop, kWidth - 48, 150}, "Files of Type", kStageTextStyle);
+    AddStageButton(*this, 1, "chooseok", kWidth - 288, 464, 120, 44, [this] { Open(); });
+    AddStageButton(*this, 3, "choosecancel", kWidth - 148, 464, 120, 44, [this] { Cancel(); });
     AddCaptionButtons(5, [this] { Cancel(); });
     onUnload = [this] { Cancel(); };
 }
@@ -45,10 +45,9 @@ void frmChoosePicture::Choose(const ChooserRequest& request, std::function<void(
     m_chosen = std::move(chosen);
     if (firstTime) {
         const TextStyle style{10, true, false, false, kDialogWhite};
-        for (size_t i = 0; i < m_request.filters.size() && i < 6; ++i) {
-            const int col = static_cast<int>(i % 2);
-            const int row = static_cast<int>(i / 2);
-            auto& option = Add<OptionButton>(Rect{40 + col * 250, kFiltersTop + 26 + row * 26, 240, 22},
+        for (size_t i = 0; i < m_request.filters.size() && i < 5; ++i) {
+            const int row = static_cast<int>(i);
+            auto& option = Add<OptionButton>(Rect{40, kFiltersTop + 24 + row * 24, kWidth - 96, 22},
                                              m_request.filters[i].name, style, m_filterFrame);
             option.selected = i == 0;
             filterButtons.push_back(&option);
