@@ -22,12 +22,28 @@ class InFrontOf final : public FileChooser {
     frmChoosePicture& m_chooser;
 };
 
+// Asks the desktop for its chooser only when a picture is first chosen: a start that never
+// opens the wizard runs no outside program.
+class FirstUse final : public FileChooser {
+  public:
+    FirstUse(DialogForm& behind, frmChoosePicture& own) : m_behind(behind), m_own(own) {}
+    void Choose(const ChooserRequest& request, std::function<void(const std::string&)> chosen) override {
+        if (!m_chooser) m_chooser = DesktopFileChooser();
+        if (!m_chooser) m_chooser = std::make_unique<InFrontOf>(m_behind, m_own);
+        m_chooser->Choose(request, std::move(chosen));
+    }
+
+  private:
+    DialogForm& m_behind;
+    frmChoosePicture& m_own;
+    std::unique_ptr<FileChooser> m_chooser;
+};
+
 }  // namespace
 
 PersonalizeWizard::PersonalizeWizard(Desktop& desktop, std::unique_ptr<FileChooser> chooser)
     : m_desktop(desktop), m_chooser(std::move(chooser)) {
-    if (!m_chooser) m_chooser = DesktopFileChooser();
-    if (!m_chooser) m_chooser = std::make_unique<InFrontOf>(m_select, m_ownChooser);
+    if (!m_chooser) m_chooser = std::make_unique<FirstUse>(m_select, m_ownChooser);
     m_select.chooser = m_chooser.get();
 
     m_select.onPrevious = [this] { BackToPrompt(m_select, false); };

@@ -103,6 +103,32 @@ TEST_F(PersonalizeTest, Stage4SwitchesTheFigureOnAsDoneDoesAndTheOptionsShowTheP
     EXPECT_EQ(Read("personalize.txt"), "On\r\n");
 }
 
+TEST(PersonalizeDrawingTest, DialogDrawsEachStageAtItsOwnSize) {
+    const fs::path out = fs::temp_directory_path() / ("zg_stage_" + std::to_string(getpid()) + ".png");
+    const struct {
+        const char* name;
+        int w, h;
+    } stages[] = {{"stage1", frmSelectPicture::kWidth, frmSelectPicture::kHeight},
+                  {"stage2", frmPartitionPicture::kWidth, frmPartitionPicture::kHeight},
+                  {"stage3", frmEditDoctorCursor::kWidth, frmEditDoctorCursor::kHeight},
+                  {"stage4", frmDone::kWidth, frmDone::kHeight}};
+    for (const auto& stage : stages) {
+        const auto run = RunZindlesGenius(std::string("--data ") + ZG_GAME_DIR + " --headless --dialog " +
+                                          stage.name + " --screenshot " + out.string());
+        ASSERT_EQ(run.exitCode, 0) << stage.name << ": " << run.output;
+        const auto picture = SdlPictureDecoder().Decode(out);
+        ASSERT_TRUE(picture) << stage.name;
+        EXPECT_EQ(picture->width, stage.w) << stage.name;
+        EXPECT_EQ(picture->height, stage.h) << stage.name;
+        if (std::string(stage.name) != "stage3") continue;
+        // Stage 3 shows the suit of the pack (its blue trousers) below the empty head band.
+        int blue = 0;
+        for (uint32_t p : picture->pixels) blue += (p & 0xFFFFFF) == 0x3B5BDB;
+        EXPECT_GT(blue, 200);
+    }
+    fs::remove(out);
+}
+
 // Where the figure is drawn in a screenshot: its top-left corner, and how many of its own
 // (not grey) pixels are found there within a small tolerance.
 int FigurePixelsAt(const Picture& shot, const Picture& figure, int left, int top) {
