@@ -76,6 +76,16 @@ void frmPartitionPicture::LoadImage(const std::string& fileName) {
 }
 
 void frmPartitionPicture::LoadImage(std::shared_ptr<const Picture> picture) {
+    if (picture && (picture->width > kMaxPicturePixels || picture->height > kMaxPicturePixels)) {
+        // A camera's photo can be larger than the outline's units reach: points there could
+        // not be kept.
+        const int64_t longer = std::max(picture->width, picture->height);
+        const int w =
+            std::max<int>(1, static_cast<int>(picture->width * int64_t{kMaxPicturePixels} / longer));
+        const int h =
+            std::max<int>(1, static_cast<int>(picture->height * int64_t{kMaxPicturePixels} / longer));
+        picture = std::make_shared<const Picture>(ScaleBilinear(*picture, w, h));
+    }
     m_picture = std::move(picture);
     m_picLeft = kPictureLeft;
     m_picTop = kHeadingsHeight;

@@ -34,6 +34,8 @@ class frmPartitionPicture final : public DialogForm {
     static constexpr int kMaxPoints = 99;
     // 1/1440 inch a pixel on a 96-dpi screen.
     static constexpr int kTwipsPerPixel = 15;
+    // The widest and tallest picture whose points fit the 16-bit 1/1440-inch units.
+    static constexpr int kMaxPicturePixels = 32767 / kTwipsPerPixel;
     // The picture's left edge when not scrolled: just inside the border.
     static constexpr int kPictureLeft = 4;
     static constexpr const char* kInstruction =
@@ -45,7 +47,8 @@ class frmPartitionPicture final : public DialogForm {
     frmPartitionPicture();
 
     // Shows the picture from the file (nothing when it cannot be read) and lays out the scroll
-    // bars. The picture itself may be handed over, as tests do.
+    // bars. The picture itself may be handed over, as tests do. A picture larger than
+    // kMaxPicturePixels either way is shown scaled down to fit, keeping its shape.
     void LoadImage(const std::string& fileName);
     void LoadImage(std::shared_ptr<const Picture> picture);
     // Removes every segment: the outline becomes empty.

@@ -23,11 +23,12 @@ uint32_t Channel(uint32_t argb, int shift) {
 }  // namespace
 
 int16_t Nearest(double v) {
-    return static_cast<int16_t>(std::nearbyint(v));
+    // Held to the 16-bit range: a value beyond it is no position of a picture anyway.
+    return static_cast<int16_t>(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
 }
 
 int16_t SpecFloor(double v) {
-    return static_cast<int16_t>(std::nearbyint(v - 0.5));
+    return Nearest(v - 0.5);
 }
 
 std::vector<uint8_t> WindingPolygonMask(const std::vector<PixelPoint>& points, int w, int h) {

@@ -173,6 +173,21 @@ TEST_F(WizardTest, AScrollStepMovesThePictureAndTheOutlineByTwentyPixels) {
     EXPECT_EQ(s.Lines().back().m_nTrueX1, 300 * 15);
 }
 
+TEST_F(WizardTest, APhotoBeyondTheOutlinesUnitsIsShownScaledDownToFit) {
+    frmPartitionPicture& s = wizard->stage2();
+    s.Show();
+    s.LoadImage(std::make_shared<const Picture>(MakePicture(4000, 3000, 0xFF336699)));
+    ASSERT_TRUE(s.Image());
+    EXPECT_EQ(s.Image()->width, frmPartitionPicture::kMaxPicturePixels);
+    EXPECT_EQ(s.Image()->height, frmPartitionPicture::kMaxPicturePixels * 3 / 4);
+    // Its far corner is still a point the outline can keep.
+    s.hbar->SetValue(s.hbar->maximum);
+    s.vbar->SetValue(s.vbar->maximum);
+    const int x = s.Image()->width - 1;
+    s.AddPoint(x * 15.0, 0);
+    EXPECT_EQ(s.OutlinePixels().back().x, x);
+}
+
 TEST_F(WizardTest, GoingBackToStage1AndForwardAgainClearsTheOutline) {
     ToStage2();
     OutlineTheFace();
