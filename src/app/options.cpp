@@ -58,7 +58,10 @@ std::string UsageText() {
            "  --settings         load the preference files as the start prompt does and print\n"
            "                     them, and which window the start would show first\n"
            "  --dialog NAME      with --headless and --screenshot FILE: draw one dialog (prompt,\n"
-           "                     options, age, safemode, or start: the mascot and the prompt)\n"
+           "                     options, age, safemode, or start: the mascot and the prompt;\n"
+           "                     stage1 to stage4: the photo wizard's stages)\n"
+           "  --personalize      open the photo wizard (picture, face outline, head on the\n"
+           "                     doctor's suit) in front of the start prompt\n"
            "  --solve SCREEN     for puzzle authors: try every placement of up to two movable\n"
            "                     pieces of the screen's board (and each launch direction), print\n"
            "                     how many win of how many were tried, and one winning placement\n"
@@ -97,6 +100,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.verify = true;
         } else if (arg == "--no-prompt") {
             o.noPrompt = true;
+        } else if (arg == "--personalize") {
+            o.personalize = true;
         } else if (arg == "--settings") {
             o.settings = true;
         } else if (arg == "--dialog") {

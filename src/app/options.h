@@ -27,6 +27,7 @@ struct Options {
     std::string dialog;            // --dialog NAME: draw one dialog into the --screenshot file
     bool portable = false;         // --portable: keep every file the game writes in the game folder
     std::string solve;             // --solve SCREEN: try the placements of a puzzle screen's board
+    bool personalize = false;      // --personalize: the photo wizard in front of the start prompt
     bool help = false;
     bool version = false;
 };

@@ -11,6 +11,7 @@
 #include "app/game.h"
 #include "app/object_registration.h"
 #include "app/options.h"
+#include "app/personalize_entry.h"
 #include "app/play_movie.h"
 #include "app/simulate.h"
 #include "app/solve.h"
@@ -89,7 +90,10 @@ int RunProgram(int argc, char** argv) {
     }
 
     if (o.settings) return PrintSettings(o, data.string());
-    if (!o.dialog.empty()) return DrawDialogByName(o, data.string());
+    if (!o.dialog.empty()) {
+        RegisterPersonalizeDrawings();
+        return DrawDialogByName(o, data.string());
+    }
     // Held for the whole run: a second start is refused while this one plays.
     std::shared_ptr<void> instanceLock;
     if (ShowsStartPrompt(o)) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app_services.h"
+#include "app/personalize_entry.h"
 #include "app/single_instance.h"
 #include "dialogs/sdl_desktop.h"
 #include "engine/globals.h"
@@ -174,8 +175,10 @@ bool RunStartPrompt(const Options& options, const std::string& dataDir, std::sha
     StartPrompt::Outcome outcome = StartPrompt::Outcome::Undecided;
     {
         StartPrompt prompt(*desktop, Preferences(), LoadMakerLinks());
+        const auto wizard = AttachPersonalizeWizard(prompt, *desktop, Preferences());
         desktop->onQuit = [&prompt] { prompt.Unload(); };
         prompt.Load();
+        if (options.personalize) OpenPersonalization(prompt);
         TimerQueue& timers = *Services().timers;
         while (prompt.outcome() == StartPrompt::Outcome::Undecided) {
             desktop->Sync();

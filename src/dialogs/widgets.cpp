@@ -86,6 +86,7 @@ void OptionButton::Paint(Picture& target, DialogFonts& fonts) const {
 
 void OptionButton::OnPointerDown(DialogForm& form, int, int, int) {
     form.Choose(*this);
+    if (onChoose) onChoose();
 }
 
 void PictureBox::Paint(Picture& target, DialogFonts&) const {

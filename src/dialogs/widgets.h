@@ -75,6 +75,8 @@ class OptionButton final : public Widget {
     TextStyle style;
     const Frame* frame;
     bool selected = false;
+    // Told after a press chose this button.
+    std::function<void()> onChoose;
 };
 
 // A picture shown stretched into the box (a preview), or at full size from a scroll offset.
