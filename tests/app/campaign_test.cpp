@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -56,26 +57,37 @@ class CampaignTest : public ::testing::Test {
     fs::path game;
 };
 
-TEST_F(CampaignTest, EverySolutionFileWinsItsPuzzleAndNoPuzzleIsWonAsLoaded) {
-    const std::vector<std::string> screens = PuzzleScreens();
-    ASSERT_GE(screens.size(), 12u);
-    for (const std::string& screen : screens) {
-        SCOPED_TRACE(screen);
-        const fs::path solution = fs::path(ZG_CONTENT_SOURCE) / "solutions" / (screen + ".actions");
-        ASSERT_TRUE(fs::is_regular_file(solution)) << solution;
-        // Pointer actions only: what a child's hands can do.
-        std::ifstream in(solution);
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream words(line);
-            std::string action;
-            if (!(words >> action) || action[0] == '#') continue;
-            EXPECT_TRUE(action == "move" || action == "click" || action == "wait" || action == "run") << line;
-        }
-        EXPECT_TRUE(Won(Run("--simulate " + screen + " --actions " + solution.string()), screen));
-        // As loaded, GO alone flies no winning path.
-        EXPECT_FALSE(Won(Run("--simulate " + screen), screen));
-    }
+TEST_F(CampaignTest, TheScreenListHoldsThirtySixPuzzles) {
+    EXPECT_GE(PuzzleScreens().size(), 36u);
 }
+
+// One puzzle a test, so that each run of the game stays well inside a test's time limit and the
+// puzzles are played side by side.
+class CampaignPuzzleTest : public CampaignTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CampaignPuzzleTest, TheSolutionFileWinsThePuzzleAndThePuzzleIsNotWonAsLoaded) {
+    const std::string screen = "puzzle" + std::to_string(GetParam());
+    const std::vector<std::string> screens = PuzzleScreens();
+    ASSERT_NE(std::find(screens.begin(), screens.end(), screen), screens.end()) << screen;
+    const fs::path solution = fs::path(ZG_CONTENT_SOURCE) / "solutions" / (screen + ".actions");
+    ASSERT_TRUE(fs::is_regular_file(solution)) << solution;
+    // Pointer actions only: what a child's hands can do.
+    std::ifstream in(solution);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string action;
+        if (!(words >> action) || action[0] == '#') continue;
+        EXPECT_TRUE(action == "move" || action == "click" || action == "wait" || action == "run") << line;
+    }
+    EXPECT_TRUE(Won(Run("--simulate " + screen + " --actions " + solution.string()), screen));
+    // As loaded, GO alone flies no winning path.
+    EXPECT_FALSE(Won(Run("--simulate " + screen), screen));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPuzzle, CampaignPuzzleTest, ::testing::Range(1, 37),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "puzzle" + std::to_string(info.param);
+                         });
 
 TEST_F(CampaignTest, TheSolverCountsTheWinningPlacementsAndWritesOneAsAPlayableActionFile) {
     // The second puzzle: one movable planet, 87 free cells, four launch directions; only the
