@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/app_services.h"
-#include "app/fps_meter.h"
 #include "app/family_controls.h"
+#include "app/fps_meter.h"
 #include "app/main_loop.h"
 #include "app/options.h"
 #include "app/progress_window.h"
