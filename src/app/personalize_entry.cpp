@@ -9,8 +9,7 @@ namespace zg {
 
 namespace {
 
-// Room for the wizard's button below the reset frame: the options dialog grows by this much.
-constexpr int kOptionsGrowth = 56;
+constexpr int kOptionsGrowth = kOptionsGrowthForPhoto;
 
 // A chooser that never answers: --dialog draws without asking the desktop for anything.
 class NoChooser final : public FileChooser {

@@ -10,6 +10,10 @@
 
 namespace zg {
 
+// Room for the wizard's button below the options' reset frame: the options dialog grows by this
+// much.
+constexpr int kOptionsGrowthForPhoto = 56;
+
 // The face or figure files the wizard writes exist: a photo figure has been made.
 bool PhotoFigureMade();
 

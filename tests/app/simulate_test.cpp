@@ -2,6 +2,7 @@
 // puzzle, where the comet falls onto a planet, turns right and reaches the goal. Started by
 // itself, and played from action files.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,6 +27,8 @@ class SimulateTest : public ::testing::Test {
         fs::copy(fs::path(ZG_FIXTURES) / "puzzle" / "board", root, fs::copy_options::recursive);
         fs::copy(fs::path(ZG_FIXTURES) / "simulate", root,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        // A recorded run puts its launcher on the desktop: the test's own.
+        ::setenv("XDG_DESKTOP_DIR", (root / "Desktop").c_str(), 1);
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -163,8 +166,9 @@ TEST_F(SimulateTest, ABoardThatIsNotOnTheScreenStopsThePlayWhereItIsNamed) {
     }
 }
 
-// The screen saver's run: without a screen recorder the run is played with the pointer blocked
-// (a click is ignored) and the event log says why; the end of the run frees the pointer.
+// The screen saver's run: the run is played with the pointer blocked (a click is ignored) and
+// recorded from the frames the runner draws; the end of the run frees the pointer and leaves a
+// launcher of the movie on the desktop.
 TEST_F(SimulateTest, TheScreenSaverChoiceIsARunWithThePointerBlocked) {
     const std::vector<std::string> lines = Play(
         "send race selecteditem_screensaver\n"
@@ -177,8 +181,9 @@ TEST_F(SimulateTest, TheScreenSaverChoiceIsARunWithThePointerBlocked) {
               std::string::npos)
         << errors;
     EXPECT_EQ(errors.find("line 4:"), std::string::npos) << errors;
-    EXPECT_NE(Read("general.txt").find("race\": no screen recorder; the run is not recorded"),
-              std::string::npos);
+    EXPECT_TRUE(fs::exists(root / "Info" / "Screencapture" / "screen0.bmp"));
+    EXPECT_TRUE(fs::exists(root / "Info" / "Screencapture" / "thoughtexperiment.mp4"));
+    EXPECT_TRUE(fs::exists(root / "Desktop" / "ThoughtExperiment1.desktop"));
 }
 
 }  // namespace

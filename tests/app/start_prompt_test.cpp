@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/object_registration.h"
+#include "app/personalize_entry.h"
 #include "dialogs/dialog_text.h"
 #include "engine/object_types.h"
 #include "prompt_fixture.h"
@@ -219,10 +220,11 @@ TEST_F(PromptTest, DialogByNameDrawsOneDialogAtItsOwnSizeWithoutTouchingTheFolde
         const char* name;
         int width, height;
     };
-    for (const Case c : {Case{"prompt", PobbletonPrompt::kWidth, PobbletonPrompt::kHeight},
-                         Case{"options", frmOptionsMenu::kWidth, frmOptionsMenu::kHeight},
-                         Case{"age", frmDifficultyMenu::kWidth, frmDifficultyMenu::kHeight},
-                         Case{"safemode", frmSafeMode::kWidth, frmSafeMode::kHeight}}) {
+    for (const Case c :
+         {Case{"prompt", PobbletonPrompt::kWidth, PobbletonPrompt::kHeight},
+          Case{"options", frmOptionsMenu::kWidth, frmOptionsMenu::kHeight + kOptionsGrowthForPhoto},
+          Case{"age", frmDifficultyMenu::kWidth, frmDifficultyMenu::kHeight},
+          Case{"safemode", frmSafeMode::kWidth, frmSafeMode::kHeight}}) {
         const fs::path file = root / (std::string(c.name) + ".png");
         const auto run = RunZindlesGenius("--data " + root.string() + " --headless --dialog " + c.name +
                                           " --screenshot " + file.string());

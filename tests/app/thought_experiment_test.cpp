@@ -33,10 +33,10 @@ TEST(ThoughtExperimentTest, TheCometMenusItemRecordsTheRunIntoAMovieWithALaunche
                                              {"mm", 10, 300, 300},
                                              {"mm", 1, 265, 205},
                                              {"mc", 1, 265, 205},
-                                             {"mm", 20, 254, 109},
-                                             {"mc", 1, 254, 109},
-                                             {"mm", 10, 398, 206},
-                                             {"mc", 1, 398, 206},
+                                             {"mm", 20, 398, 109},
+                                             {"mc", 1, 398, 109},
+                                             {"mm", 10, 541, 206},
+                                             {"mc", 1, 541, 206},
                                              {"mm", 110, 400, 560}});
     setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
     const auto run = test::RunZindlesGenius("--data " + game.string() + " --headless --replay walk.txt");
