@@ -27,7 +27,7 @@ const Walk kToHall = {{"mm", 2, 400, 500}, {"mc", 1, 400, 500}, {"mm", 10, 300, 
 // The first planet button of the hall opens puzzle 1.
 const Walk kToPuzzle1 = Then(kToHall, {{"mm", 1, 265, 205}, {"mc", 1, 265, 205}, {"mm", 20, 400, 560}});
 // GO, then long enough for the comet to reach the goal: the puzzle is solved as it stands, and
-// the reward card (the sun) waits on the goal's cell with the critter above it.
+// the reward card (a comet) waits on the goal's cell with the critter above it.
 const Walk kSolved = Then(kToPuzzle1, {{"mm", 1, 739, 245}, {"mc", 1, 739, 245}, {"mm", 200, 400, 560}});
 // The card's middle.
 constexpr int kCardX = 362, kCardY = 217;
@@ -38,14 +38,23 @@ constexpr Action kReturn = {"keypress", 5, 13, 0};
 
 class FamilyPlayTest : public test::GameWalk {
   protected:
+    // These walks play on a first puzzle that is solved as it stands (three planets turn the
+    // comet home), so that the reward sequence is one press of GO away.
+    void Prepare() override {
+        const std::filesystem::path from = std::filesystem::path(ZG_FIXTURES) / "app" / "family" / "puzzle1";
+        for (const char* file : {"puzzle1_layout.txt", "puzzle1hidden.txt"}) {
+            std::filesystem::copy_file(from / file, game / "Info" / "screens" / "puzzle1" / file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
     // The exit dialog's cream card is on the screen.
     bool DialogShown() const { return Near(At(400, 310), 0xFFF8EC); }
     // The green GO button of a puzzle screen.
     bool OnPuzzle() const { return Near(At(700, 245), 0x3AD070, 30); }
-    // The hall's pink title banner.
-    bool InHall() const { return Near(At(300, 40), 0xFF9EC1, 30); }
-    // The reward card's yellow sun.
-    bool CardShown() const { return Near(At(kCardX - 4, kCardY - 6), 0xFFD83A, 30); }
+    // The hall's orange Tip button.
+    bool InHall() const { return Near(At(745, 45), 0xFFC178, 30); }
+    // The reward card's comet, flying across it.
+    bool CardShown() const { return Near(At(kCardX - 4, kCardY - 6), 0x7DAAD9, 30); }
 
     static bool Near(uint32_t rgb, uint32_t want, int tolerance = 16) {
         for (int shift = 0; shift <= 16; shift += 8) {
@@ -56,8 +65,8 @@ class FamilyPlayTest : public test::GameWalk {
     }
     std::string Where() const {
         char text[96];
-        std::snprintf(text, sizeof text, "dialog %06X, go %06X, title %06X, card %06X", At(400, 310),
-                      At(700, 245), At(300, 40), At(kCardX - 4, kCardY - 6));
+        std::snprintf(text, sizeof text, "dialog %06X, go %06X, tip %06X, card %06X", At(400, 310),
+                      At(700, 245), At(745, 45), At(kCardX - 4, kCardY - 6));
         return text;
     }
 };

@@ -32,7 +32,10 @@ class GameWalk : public ::testing::Test {
         std::filesystem::remove_all(game);
         ASSERT_TRUE(std::filesystem::is_directory(ZG_GAME_DIR)) << "build the content first: content/build";
         std::filesystem::copy(ZG_GAME_DIR, game, std::filesystem::copy_options::recursive);
+        Prepare();
     }
+    // Changes a suite makes to every fresh copy.
+    virtual void Prepare() {}
 
     // Plays the actions into the game (an empty list runs a few frames) and returns the exit code.
     int Play(const std::vector<RecordedAction>& actions) {
