@@ -333,16 +333,7 @@ void Game::ShutdownGame() {
         m_preview.reset();
     }
     m_progress.TurnOffProgressBar();
-    g.ShuttingDown = true;
-    for (const auto& obj : g.GlobalObjects.Snapshot()) {
-        if (obj) obj->Release(true);
-    }
-    g.ShuttingDown = false;
-    g.GlobalObjects.Clear();
-    g.GlobalSoundStates.Clear();
-    g.GlobalScriptStates.Clear();
-    g.GlobalPictures.Clear();
-    g.AnimatedObjects.Clear();
+    ReleaseGlobalRegistries();
     g.EventLog = nullptr;
     m_eventLog.reset();
     AudioSystem::Shutdown();

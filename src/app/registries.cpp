@@ -168,4 +168,18 @@ void LoadGlobalGameObjects(SurfaceHandle drawingSurface, ParentLink parent, cons
     }
 }
 
+void ReleaseGlobalRegistries() {
+    GameGlobals& g = Globals();
+    g.ShuttingDown = true;
+    for (const auto& object : g.GlobalObjects.Snapshot()) {
+        if (object) object->Release(true);
+    }
+    g.ShuttingDown = false;
+    g.GlobalObjects.Clear();
+    g.GlobalSoundStates.Clear();
+    g.GlobalScriptStates.Clear();
+    g.GlobalPictures.Clear();
+    g.AnimatedObjects.Clear();
+}
+
 }  // namespace zg

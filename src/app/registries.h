@@ -52,6 +52,10 @@ void LoadGlobalPictures(const ProgressTick& tick = {});
 // "critter" gets a piece record: mass 15, movable, visible, at the object's position.
 void LoadGlobalGameObjects(SurfaceHandle drawingSurface, ParentLink parent, const ProgressTick& tick = {});
 
+// Releases every global object (with ShuttingDown set, so none of them saves or notifies) and
+// empties the global objects, sound states, scripts, pictures and the animated-object registry.
+void ReleaseGlobalRegistries();
+
 // Resolves the header tokens of `writtenPath` against the folder of `containingFile` (both
 // game paths; the result is below AppPath, without it).
 std::string ResolveRegistryPath(const std::string& writtenPath, const std::string& containingFile);

@@ -208,19 +208,9 @@ void Solver::Stop() {
         m_layer->TurnOff();
         m_layer.reset();
     }
-    GameGlobals& g = Globals();
-    g.ShuttingDown = true;
-    for (const auto& object : g.GlobalObjects.Snapshot()) {
-        if (object) object->Release(true);
-    }
-    g.ShuttingDown = false;
-    g.GlobalObjects.Clear();
-    g.GlobalSoundStates.Clear();
-    g.GlobalScriptStates.Clear();
-    g.GlobalPictures.Clear();
-    g.AnimatedObjects.Clear();
+    ReleaseGlobalRegistries();
     ResetTables();
-    g.EventLog = nullptr;
+    Globals().EventLog = nullptr;
     m_eventLog.reset();
     AudioSystem::Shutdown();
     m_services.ReleaseDevice();
