@@ -87,6 +87,17 @@ void AudioSystem::SetMix(const SoundMix& mix) {
     }
 }
 
+std::string AudioSystem::SpeakingNow() {
+    std::string any;
+    for (const auto& weak : m_open) {
+        auto stream = weak.lock();
+        if (!stream || stream->Kind() != SoundKind::Speech || !stream->Playing()) continue;
+        if (stream->Name() == m_lastSpeech) return m_lastSpeech;
+        any = stream->Name();
+    }
+    return any;
+}
+
 void AudioSystem::Watch(const std::shared_ptr<MediaStream>& stream) {
     m_waiting.push_back(stream);
     TimerQueue* timers = Services().timers;

@@ -61,6 +61,13 @@ class AudioSystem {
     void SetMix(const SoundMix& mix);
     const SoundMix& Mix() const { return m_mix; }
 
+    // The guide's spoken lines: every speech stream that starts playing notes its file here.
+    void NoteSpeech(const std::string& gamePath) { m_lastSpeech = gamePath; }
+    // The speech file started last (empty before any): the line to say again.
+    const std::string& LastSpeech() const { return m_lastSpeech; }
+    // The speech file playing now (the one started last when several play), or empty.
+    std::string SpeakingNow();
+
     // Gives waiting streams their voices (or their error boxes). The poll timer calls this;
     // runs without a timer queue get the same from each player call.
     void Poll();
@@ -77,6 +84,7 @@ class AudioSystem {
     std::vector<std::weak_ptr<MediaStream>> m_waiting;
     std::vector<std::weak_ptr<MediaStream>> m_open;  // every stream, for a change of the mix
     SoundMix m_mix;
+    std::string m_lastSpeech;
     uint32_t m_pollTimer = 0;
 };
 

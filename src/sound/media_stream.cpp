@@ -5,6 +5,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/platform.h"
+#include "sound/audio_system.h"
 #include "sound/null_output.h"
 
 namespace zg {
@@ -72,6 +73,14 @@ void MediaStream::Run() {
     Update();
     m_run = RunState::Running;
     if (m_voice) m_voice->Play();
+    // The guide's words are remembered, so that a child can hear (and read) them again.
+    if (m_kind == SoundKind::Speech && !m_broken) {
+        if (AudioSystem* audio = AudioSystem::Get()) audio->NoteSpeech(m_displayName);
+    }
+}
+
+bool MediaStream::Playing() {
+    return !m_broken && m_run == RunState::Running && !Completed();
 }
 
 void MediaStream::Pause() {

@@ -34,6 +34,10 @@ class MediaStream {
     void Stop();   // halts; the position stays where it was
     // Played to the end while running. Stays true until the position is set or it is stopped.
     bool Completed();
+    // Running and not yet played to the end (false for a broken stream).
+    bool Playing();
+    // The file as the game named it.
+    const std::string& Name() const { return m_displayName; }
 
     double Duration() const;
     double Position();

@@ -301,5 +301,32 @@ TEST_F(Player, PlayersOfOneFileRunIndependently) {
     EXPECT_NEAR(second.GetPosition(), 0.4, 1e-9);
 }
 
+// The guide's lines are known while they play, and the last one stays known for saying again;
+// effects are neither.
+TEST_F(Player, TheLineSpokenNowAndTheLastOneAreKnownEffectsAreNot) {
+    auto* audio = AudioSystem::Get();
+    const std::string hello = Tone("Info/doctor/speech/hello.wav", 1.0);
+    const std::string bye = Tone("Info/doctor/Speech/bye.wav", 0.5);
+    const std::string bang = Tone("Info/sounds/bang.wav", 2.0);
+    DShowObj first, second, effect;
+    first.Initialize(hello);
+    second.Initialize(bye);
+    effect.Initialize(bang);
+    EXPECT_EQ(audio->SpeakingNow(), "");
+    EXPECT_EQ(audio->LastSpeech(), "");
+
+    effect.Play();
+    first.Play();
+    EXPECT_EQ(audio->SpeakingNow(), hello);
+    clock.Advance(200);
+    second.Play();
+    EXPECT_EQ(audio->SpeakingNow(), bye) << "the line started last is the one shown";
+    clock.Advance(500);
+    EXPECT_EQ(audio->SpeakingNow(), hello) << "the first still speaks after the second ended";
+    clock.Advance(300);
+    EXPECT_EQ(audio->SpeakingNow(), "") << "an effect still playing is no spoken line";
+    EXPECT_EQ(audio->LastSpeech(), bye);
+}
+
 }  // namespace
 }  // namespace zg::test
