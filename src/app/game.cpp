@@ -74,6 +74,9 @@ bool Game::StartGame() {
         hooks.ShutdownGame = [this] { m_loop.Quit(); };
         hooks.LookupQuoteState = [](const std::string& name) { return LookupQuoteState(name); };
         hooks.PresentFrame = [this] { PresentFrame(); };
+        hooks.DrawOverlay = [this] {
+            if (m_family.Settings().captions && Services().device) m_captions.Draw(*Services().device);
+        };
         hooks.PersonalizeOn = Preferences().PersonalizeOn;
         if (m_options.record) hooks.tester = GameLogicHooks::Tester::Record;
         if (!m_options.replay.empty()) {

@@ -13,6 +13,7 @@
 #include "app/main_loop.h"
 #include "app/options.h"
 #include "app/progress_window.h"
+#include "app/spoken_captions.h"
 #include "diagnostics/intelli_tester.h"
 #include "engine/game_object.h"
 
@@ -62,6 +63,7 @@ class Game final : public MessageReceiver {
     std::string m_dataDir;
     AppServices m_services;
     FamilyControls m_family;
+    SpokenCaptions m_captions;
     MainLoop m_loop;
     std::unique_ptr<TestingObject> m_eventLog;
     frmProgressBar m_progress;

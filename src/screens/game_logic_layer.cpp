@@ -196,6 +196,7 @@ void GameLogicLayer::Release() {
         m_frameTimer = 0;
     }
     m_BackgroundMusic.reset();
+    m_sayAgain.reset();
     if (m_tester) {
         m_tester->StopTesting();
         m_tester.reset();
@@ -220,6 +221,7 @@ void GameLogicLayer::draw() {
     device->Clear(0xFF000000u);
     device->BeginScene();
     current->RefreshDirectX(nullptr, 0, 0, 1);
+    if (m_hooks.DrawOverlay) m_hooks.DrawOverlay();
     if (cursors) cursors->RefreshDirectX(nullptr, 0, 0, 1);
     device->EndScene();
     if (m_hooks.PresentFrame) {

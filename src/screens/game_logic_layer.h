@@ -21,6 +21,7 @@
 #include "diagnostics/intelli_tester.h"
 #include "engine/game_object.h"
 #include "screens/screen_keeper.h"
+#include "sound/dshow_obj.h"
 #include "sound/media_sound_state.h"
 
 namespace zg {
@@ -36,6 +37,8 @@ struct GameLogicHooks {
     std::function<std::string(const std::string& screenName)> LookupQuoteState;
     // Shows or hides the system pointer. Unset: Services().window, when there is one.
     std::function<void(bool show)> ShowSystemPointer;
+    // Draws over the current screen and under the cursors (the captions of spoken lines).
+    std::function<void()> DrawOverlay;
     // Presents the drawn frame, then lets pending window events run. Unset: the device presents.
     std::function<void()> PresentFrame;
     // The personalization preference: the person cursor follows the pointer.
@@ -193,6 +196,7 @@ class GameLogicLayer final : public MessageReceiver {
     bool m_CursorJustChanged = false;
     HelpFlags m_help;
     std::unique_ptr<IntelliTesterObj> m_tester;
+    std::unique_ptr<DShowObj> m_sayAgain;  // a line said again that no guide state speaks
 };
 
 // The idle animation message for a draw r in [0, 1): 6r rounded half to even picks one of the

@@ -6,7 +6,8 @@
 // while any other message containing "screenprevious" goes back to the previous screen.
 //
 // Besides the table of the original game, "keypress_<code>" plays a recorded key (Escape, Return)
-// as the window's key would.
+// as the window's key would, and "sayagain" (a click on the guide) says the guide's last line
+// again, for a child who missed it.
 //
 // Verify mode asks whether a message would be understood: a row then only sets isValid, except
 // "subgamedone", "mouseclick", "mousemove" and "valuescreen", which act in any mode, and the
@@ -22,6 +23,8 @@
 #include "platform/random.h"
 #include "screens/game_logic_layer.h"
 #include "screens/reset_progress.h"
+#include "sound/audio_system.h"
+#include "sound/dshow_obj.h"
 
 namespace zg {
 
@@ -206,6 +209,29 @@ struct GameLogicLayer::MessageRows {
     // 21
     static void ValueScreen(GameLogicLayer& self, Message&) { self.SendToSelf(ValueScreenMessage(Rnd())); }
 
+    // The line comes back as it came the first time: the guide's state of that name when it has
+    // one (its animation, its sound, so its caption), else the sound alone. Before any line the
+    // guide says hello.
+    static void SayAgain(GameLogicLayer& self, Message& m) {
+        if (Verified(m, true)) return;
+        AudioSystem* audio = AudioSystem::Get();
+        const std::string last = audio ? audio->LastSpeech() : std::string();
+        if (last.empty()) {
+            self.SendToScreen(self.m_CurrentScreen, "toobj_doctor_runstate_hello");
+            return;
+        }
+        std::string stem = last.substr(last.find_last_of("\\/") + 1);
+        stem = stem.substr(0, stem.find('.'));
+        std::shared_ptr<GameObject> doctor = FindGlobalObject("doctor");
+        if (doctor && doctor->ObjStates().Contains(stem)) {
+            self.SendToScreen(self.m_CurrentScreen, "toobj_doctor_runstate_" + stem);
+            return;
+        }
+        if (!self.m_sayAgain) self.m_sayAgain = std::make_unique<DShowObj>();
+        self.m_sayAgain->Initialize(last);
+        self.m_sayAgain->Play();
+    }
+
     static constexpr Row kRows[] = {
         {Test::WordIs, "cursor", Cursor},                           // 1
         {Test::WordIs, "tool", Tool},                               // 2
@@ -229,6 +255,7 @@ struct GameLogicLayer::MessageRows {
         {Test::WordIs, "endexitondemand", EndExitOnDemand},         // 19
         {Test::WordIs, "exitgame", ExitGame},                       // 20
         {Test::WordIs, "valuescreen", ValueScreen},                 // 21
+        {Test::WordIs, "sayagain", SayAgain},                       // a click on the guide
     };
 };
 

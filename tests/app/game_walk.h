@@ -32,6 +32,9 @@ class GameWalk : public ::testing::Test {
         std::filesystem::remove_all(game);
         ASSERT_TRUE(std::filesystem::is_directory(ZG_GAME_DIR)) << "build the content first: content/build";
         std::filesystem::copy(ZG_GAME_DIR, game, std::filesystem::copy_options::recursive);
+        // The walks' pictures show the screens alone; the captions of spoken lines have their
+        // own tests (captions_test.cpp).
+        std::ofstream(game / "settings.txt") << "captions false\n";
         Prepare();
     }
     // Changes a suite makes to every fresh copy.
