@@ -1,5 +1,6 @@
 #include "app/solve.h"
 
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -118,7 +119,7 @@ class Solver {
     ~Solver() { Stop(); }
 
     int Start();
-    int Solve(std::FILE* out);
+    int Solve(std::FILE* out, SolveCost* cost);
 
   private:
     void Stop();
@@ -179,7 +180,7 @@ int Solver::Start() {
     return 0;
 }
 
-int Solver::Solve(std::FILE* out) {
+int Solver::Solve(std::FILE* out, SolveCost* cost) {
     const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
     std::vector<std::shared_ptr<PuzzleObject>> boards;
     CollectPlayerBoards(screen, boards);
@@ -193,7 +194,12 @@ int Solver::Solve(std::FILE* out) {
     LaunchVelocity loaded;
     {
         PlacementSearch search(board);
+        const std::clock_t start = std::clock();
         result = search.SearchAll(m_options.ticks);
+        if (cost) {
+            cost->tried = result.tried;
+            cost->searchSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        }
         loaded = search.Launches().front();
     }
     std::fprintf(out, "solve %s %d %d\n", m_options.solve.c_str(), result.wins, result.tried);
@@ -218,10 +224,10 @@ void Solver::Stop() {
 
 }  // namespace
 
-int RunSolve(const Options& options, const std::string& dataDir, std::FILE* out) {
+int RunSolve(const Options& options, const std::string& dataDir, std::FILE* out, SolveCost* cost) {
     Solver solver(options, dataDir);
     int code = solver.Start();
-    if (code == 0) code = solver.Solve(out);
+    if (code == 0) code = solver.Solve(out, cost);
     std::fflush(out);
     return code;
 }

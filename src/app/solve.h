@@ -15,8 +15,16 @@
 
 namespace zg {
 
+// What the search cost, apart from loading the game: how many placements it tried and the
+// processor seconds the tries took (for the benchmark of the search).
+struct SolveCost {
+    int tried = 0;
+    double searchSeconds = 0.0;
+};
+
 // Returns the exit code: 0 (whether or not a placement wins); 2 when the screen is not in the
-// screen list or has no player board; 1 when the device cannot be made.
-int RunSolve(const Options& options, const std::string& dataDir, std::FILE* out);
+// screen list or has no player board; 1 when the device cannot be made. `cost`, when given,
+// receives what the search cost.
+int RunSolve(const Options& options, const std::string& dataDir, std::FILE* out, SolveCost* cost = nullptr);
 
 }  // namespace zg

@@ -54,7 +54,7 @@ class FamilyPlayTest : public test::GameWalk {
     // The hall's orange Tip button.
     bool InHall() const { return Near(At(745, 45), 0xFFC178, 30); }
     // The reward card's comet, flying across it.
-    bool CardShown() const { return Near(At(kCardX - 4, kCardY - 6), 0x7DAAD9, 30); }
+    bool CardShown() const { return Near(At(kCardX - 10, kCardY - 9), 0x7DAAD9, 30); }
 
     static bool Near(uint32_t rgb, uint32_t want, int tolerance = 16) {
         for (int shift = 0; shift <= 16; shift += 8) {
@@ -66,7 +66,7 @@ class FamilyPlayTest : public test::GameWalk {
     std::string Where() const {
         char text[96];
         std::snprintf(text, sizeof text, "dialog %06X, go %06X, tip %06X, card %06X", At(400, 310),
-                      At(700, 245), At(745, 45), At(kCardX - 4, kCardY - 6));
+                      At(700, 245), At(745, 45), At(kCardX - 10, kCardY - 9));
         return text;
     }
 };
