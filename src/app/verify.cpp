@@ -43,6 +43,7 @@ class Checker {
     }
     void CheckTree(const GameObject& object, const std::string& where);
     void CheckTickTable(size_t sounds, size_t pictures, size_t objects);
+    void CheckSpokenLines();
     std::vector<std::string> ScreenHeaders();
 
     Options m_options;
@@ -80,6 +81,7 @@ std::vector<std::string> Checker::Run() {
     LoadGlobalGameObjects(0, ParentLink(&m_parent), [&] { ++objects; });
     LoadAllTables();
     CheckTickTable(sounds, pictures, objects);
+    CheckSpokenLines();
 
     for (const auto& object : g.GlobalObjects.Snapshot()) {
         if (!object) continue;
@@ -187,6 +189,28 @@ void Checker::CheckTickTable(size_t sounds, size_t pictures, size_t objects) {
                 std::to_string(pictures) + " pictures + 1 + " + std::to_string(objects) + " objects + 1)");
     }
     if (lines > 0 && last != "100") Problem(file + ": the last line is " + last + ", not 100");
+}
+
+// Every spoken line has its words beside it (the caption shown while it is spoken): a sound in a
+// folder named "speech" needs the line file NAME.wma.say with words on its first line.
+void Checker::CheckSpokenLines() {
+    std::error_code ec;
+    const fs::path root(m_dataDir);
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path& file = it->path();
+        if (!it->is_regular_file(ec) || !IEquals(file.extension().string(), ".wma")) continue;
+        if (!IEquals(file.parent_path().filename().string(), "speech")) continue;
+        std::string gamePath = "\\" + fs::relative(file, root).generic_string();
+        for (char& c : gamePath) {
+            if (c == '/') c = '\\';
+        }
+        std::string words;
+        if (auto lines = TextReader::FromFile(fs::path(file.string() + ".say")))
+            words = TrimBlanks(lines->NextLine());
+        if (words.empty())
+            Problem(gamePath + ": a spoken line without its words (" + file.filename().string() + ".say)");
+    }
 }
 
 }  // namespace

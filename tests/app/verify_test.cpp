@@ -47,8 +47,9 @@ TEST_F(VerifyTest, TheContentPackHasNoProblems) {
 TEST_F(VerifyTest, ReportsPlantedFaultsWithTheirFiles) {
     // A missing picture, a state that names a sound the object does not have (on a screen
     // object and on a puzzle piece, which a board loads), a progress table with a line too
-    // many, a screen list naming a header that is not there.
+    // many, a screen list naming a header that is not there, a spoken line without its words.
     fs::remove(dir / "Info" / "objects" / "comet" / "comet.png");
+    fs::remove(dir / "Info" / "GlobalReferences" / "doctor" / "speech" / "hello.wma.say");
     Write("Info/GlobalReferences/puzzlepieces/star/star_states.txt",
           "default\nnothing\nidle\nhover\nunused\nunused\nstar\nzingzong\nidle\nhover\nunused\nunused\n");
     Write("Info/objects/twinklestar/twinklestar_states.txt", "default\nchirp\ntwinkle\nnothing\nx\nx\n");
@@ -59,7 +60,8 @@ TEST_F(VerifyTest, ReportsPlantedFaultsWithTheirFiles) {
     }
     std::string out;
     EXPECT_EQ(Verify(out), 1) << out;
-    for (const char* expected : {"comet.png", "chirp", "zingzong", "TimeToLoad.txt", "nowhere.txt"}) {
+    for (const char* expected :
+         {"comet.png", "chirp", "zingzong", "TimeToLoad.txt", "nowhere.txt", "hello.wma.say"}) {
         EXPECT_NE(out.find(expected), std::string::npos) << expected << " not reported in:\n" << out;
     }
 }
