@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -18,7 +19,8 @@ constexpr uint32_t kBoardQuadColour = 0xAFFFFFFF;
 // stands there (the drop would go back), a soft green when the piece can go there.
 constexpr uint32_t kTakenColour = 0xAFFF0000;
 constexpr uint32_t kFreeColour = 0x7040E070;
-constexpr uint32_t kCrossColour = 0xE0FFFFFF;
+constexpr uint32_t kCrossEdgeColour = 0xF0FFFFFF;
+constexpr uint32_t kCrossColour = 0xFFE01818;
 // The reference path after a failed run: a red dot on every other step.
 constexpr uint32_t kPathColour = 0xE0FF3030;
 constexpr float kDotSize = 6.0f;
@@ -106,6 +108,8 @@ void PuzzleObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t off
         piece->RefreshDirectX(surface, dx, dy, 2);
         if (const auto& record = piece->PuzzlePieceInfo()) record->RefreshDirectX(0, 0);
     }
+    // Over the pieces: the piece standing there and the one carried over it must not hide it.
+    if (!m_bIsHidden) DrawTakenCross(*device);
     device->SetClip(std::nullopt);
     if (m_ptrBorder) m_ptrBorder->RefreshDirectX(surface, 0, 0, 1);
     device->SetClip(FrameRect());
@@ -177,8 +181,7 @@ void PuzzleObject::DrawHoverCell(DrawDevice& device) {
     if (!(m_bDragging && m_bMoveMode) || !m_ptrHoverCell || !m_ptrSelectedPiece) return;
     const size_t h = static_cast<size_t>(GridHighlightIndex(m_nRows, m_nColumns));
     if (m_gridVertices.size() < h + 4) return;
-    const bool taken = CellTaken(*m_ptrHoverCell);
-    const uint32_t colour = taken ? kTakenColour : kFreeColour;
+    const uint32_t colour = CellTaken(*m_ptrHoverCell) ? kTakenColour : kFreeColour;
     const float x1 = m_ptrHoverCell->X1;
     const float y1 = m_ptrHoverCell->Y1;
     const float w = m_ptrSelectedPiece->width();
@@ -191,20 +194,30 @@ void PuzzleObject::DrawHoverCell(DrawDevice& device) {
     device.SetBlend(BlendMode::Alpha);
     device.SetTexture(nullptr);
     device.DrawTriangleStrip(&m_gridVertices[h], 4);
-    if (!taken) return;
-    // A cross over the taken cell, corner to corner, 5 pixels thick, inset by a sixth.
+}
+
+void PuzzleObject::DrawTakenCross(DrawDevice& device) {
+    if (!(m_bDragging && m_bMoveMode) || !m_ptrHoverCell || !m_ptrSelectedPiece) return;
+    if (!CellTaken(*m_ptrHoverCell)) return;
+    const float x1 = m_ptrHoverCell->X1;
+    const float y1 = m_ptrHoverCell->Y1;
+    // A red cross edged in white over the taken cell, corner to corner, inset by a sixth: it
+    // shows on the red cell and on pieces of any colour.
     const float cw = m_nCellWidth;
     const float ch = m_nCellHeight;
-    const float t = 2.5f;
     const float l = x1 + cw / 6.0f;
     const float r = x1 + cw - cw / 6.0f;
     const float top = y1 + ch / 6.0f;
     const float b = y1 + ch - ch / 6.0f;
-    const ScreenVertex bars[2][4] = {{At(l - t, top + t, kCrossColour), At(l + t, top - t, kCrossColour),
-                                      At(r - t, b + t, kCrossColour), At(r + t, b - t, kCrossColour)},
-                                     {At(r - t, top - t, kCrossColour), At(r + t, top + t, kCrossColour),
-                                      At(l - t, b - t, kCrossColour), At(l + t, b + t, kCrossColour)}};
-    for (const auto& bar : bars) device.DrawTriangleStrip(bar, 4);
+    device.SetBlend(BlendMode::Alpha);
+    device.SetTexture(nullptr);
+    for (const auto& [colour, t] : {std::pair{kCrossEdgeColour, 4.0f}, std::pair{kCrossColour, 2.0f}}) {
+        const ScreenVertex bars[2][4] = {{At(l - t, top + t, colour), At(l + t, top - t, colour),
+                                          At(r - t, b + t, colour), At(r + t, b - t, colour)},
+                                         {At(r - t, top - t, colour), At(r + t, top + t, colour),
+                                          At(l - t, b - t, colour), At(l + t, b + t, colour)}};
+        for (const auto& bar : bars) device.DrawTriangleStrip(bar, 4);
+    }
 }
 
 void PuzzleObject::BuildReferenceDots() {

@@ -92,6 +92,12 @@ void PuzzleObject::StopPuzzle() {
         StopUpdateTimer();
         m_bRunning = false;
         if (!m_bIsHidden) SendParent("toobj_doctor_changestate_default");
+        // Every run that ends leaves the path in mind drawn for the child to follow (off the
+        // board, stopped by an obstacle, or at the goal on another path); a win takes it away.
+        if (!m_bIsHidden && !m_bClassic) {
+            BuildReferenceDots();
+            m_bShowReferencePath = !m_referenceDots.empty();
+        }
     }
     if (m_bIsHidden) {
         SendParent("toobj_starthidden_changestate_default");

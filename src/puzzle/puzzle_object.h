@@ -104,7 +104,8 @@ class PuzzleObject : public ConcreteGameObject {
     void StartAgain();
     // Whether a piece other than the selected one stands on the cell (a drop there goes back).
     bool CellTaken(const Region& cell) const;
-    // After a failed run the hidden board's reference path stays drawn, as a red dotted line,
+    // After a run that was not won (the comet left the board, was stopped, or reached the goal
+    // on another path) the hidden board's reference path stays drawn, as a red dotted line,
     // until the next run starts.
     bool ShowsReferencePath() const { return m_bShowReferencePath; }
 
@@ -299,6 +300,8 @@ class PuzzleObject : public ConcreteGameObject {
     // Drawing parts (board_drawing.cpp).
     void DrawBackgroundAndGrid(DrawDevice& device, int16_t b, int16_t c);
     void DrawHoverCell(DrawDevice& device);
+    // A white cross over the hover cell when another piece stands there.
+    void DrawTakenCross(DrawDevice& device);
     void DrawReferencePath(DrawDevice& device);
     // Fills m_referenceDots from the reference paths.
     void BuildReferenceDots();

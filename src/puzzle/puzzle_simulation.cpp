@@ -392,6 +392,7 @@ void PuzzleObject::EvaluateRun() {
         SendParent("toobj_doctor_runstate_followredpath");
         return;
     }
+    m_bShowReferencePath = false;
     SendParent(m_bTutorialTwo ? "toobj_doctor_runstate_classictutorial2" : "toobj_doctor_runstate_goodjob");
     if (!m_bPlayPieces) ShowReward(400, 250);
 }

@@ -2,6 +2,8 @@
 // a piece that follows the pointer, and the reference path after a failed run.
 #include "puzzle/board_drawing.h"
 
+#include <functional>
+
 #include "board_fixture.h"
 
 namespace zg::test {
@@ -89,7 +91,8 @@ std::vector<RecordingDevice::Call> StripsOf(const RecordingDevice& device, uint3
 
 constexpr uint32_t kTaken = 0xAFFF0000;
 constexpr uint32_t kFree = 0x7040E070;
-constexpr uint32_t kCross = 0xE0FFFFFF;
+constexpr uint32_t kCrossEdge = 0xF0FFFFFF;
+constexpr uint32_t kCross = 0xFFE01818;
 constexpr uint32_t kPathRed = 0xE0FF3030;
 
 TEST_F(BoardDrawingTest, TheCellUnderAFollowingPieceShowsWhetherTheDropWouldHold) {
@@ -121,8 +124,10 @@ TEST_F(BoardDrawingTest, TheCellUnderAFollowingPieceShowsWhetherTheDropWouldHold
         const int cellY = 85 + 48 * ((c.y - 85) / 48);
         EXPECT_EQ(cell[0].vertices[1].x, cellX) << c.where;
         EXPECT_EQ(cell[0].vertices[1].y, cellY) << c.where;
+        // The cross: two white-edged red bars, drawn over the pieces (after them).
         const auto bars = StripsOf(device, kCross);
         ASSERT_EQ(bars.size(), c.crossBars) << c.where;
+        EXPECT_EQ(StripsOf(device, kCrossEdge).size(), c.crossBars) << c.where;
         for (const auto& bar : bars) {
             for (const ScreenVertex& v : bar.vertices) {
                 EXPECT_TRUE(v.x > cellX && v.x < cellX + 48 && v.y > cellY && v.y < cellY + 48) << c.where;
@@ -136,25 +141,44 @@ TEST_F(BoardDrawingTest, TheCellUnderAFollowingPieceShowsWhetherTheDropWouldHold
     EXPECT_EQ(board->Piece("planet0")->ypos(), 85);
 }
 
-TEST_F(BoardDrawingTest, AFailedRunLeavesTheReferencePathDrawnInRedDotsUntilTheNextRun) {
+TEST_F(BoardDrawingTest, ARunNotWonLeavesTheReferencePathDrawnInRedDotsUntilTheNextRun) {
     Timeline reference{"Matter0", {}};
     for (int16_t i = 0; i < 5; ++i)
         reference.m_ptrTimesteps.push_back(
             {static_cast<int16_t>(i + 1), 182, static_cast<int16_t>(95 + 10 * i)});
+    bool isValid = true;
     struct Case {
         const char* what;
-        PathList recorded;
+        std::function<void(TestBoard&)> run;
         bool shown;
     };
     const Case cases[] = {
-        {"a failed run", {Timeline{"Matter0", {{1, 300, 95}}}}, true},
-        {"a won run", {reference}, false},
+        {"the comet falls off the board",
+         [&](TestBoard& board) {
+             board.HandleMessage("startpuzzle", nullptr, false, isValid);
+             for (int t = 0; t < 100 && board.Running(); ++t) Tick(100);
+             ASSERT_FALSE(board.Running());
+         },
+         true},
+        {"the goal reached on another path",
+         [&](TestBoard& board) {
+             board.m_ptrPaths = std::make_shared<PathList>(PathList{Timeline{"Matter0", {{1, 300, 95}}}});
+             board.EvaluateRun();
+         },
+         true},
+        {"a won run",
+         [&](TestBoard& board) {
+             board.HandleMessage("startpuzzle", nullptr, false, isValid);
+             board.HandleMessage("stoppuzzle", nullptr, false, isValid);
+             board.m_ptrPaths = std::make_shared<PathList>(PathList{reference});
+             board.EvaluateRun();
+         },
+         false},
     };
     for (const Case& c : cases) {
         PublishReferencePaths(std::make_shared<PathList>(PathList{reference}));
-        auto board = Scene("puzzle", "unused", 4, 6, {{"Matter1", 0, 0}});
-        board->m_ptrPaths = std::make_shared<PathList>(c.recorded);
-        board->EvaluateRun();
+        auto board = Scene("puzzle", "unused", 4, 6, {{"Matter1", 0, 0, 0, 10}});
+        c.run(*board);
         EXPECT_EQ(board->ShowsReferencePath(), c.shown) << c.what;
         device.calls.clear();
         board->RefreshDirectX(nullptr, 0, 0, 1);
@@ -172,14 +196,13 @@ TEST_F(BoardDrawingTest, AFailedRunLeavesTheReferencePathDrawnInRedDotsUntilTheN
             EXPECT_EQ((leftTop.x + rightBottom.x) / 2, 182 + 24) << d;
             EXPECT_EQ((leftTop.y + rightBottom.y) / 2, 95 + 20 * static_cast<int>(d) + 24) << d;
         }
-        // The next run takes it away.
-        bool isValid = true;
+        // The next run takes it away while it flies.
         board->HandleMessage("startpuzzle", nullptr, false, isValid);
         EXPECT_FALSE(board->ShowsReferencePath());
-        board->HandleMessage("stoppuzzle", nullptr, false, isValid);
         device.calls.clear();
         board->RefreshDirectX(nullptr, 0, 0, 1);
         EXPECT_TRUE(StripsOf(device, kPathRed).empty());
+        board->HandleMessage("stoppuzzle", nullptr, false, isValid);
     }
 }
 
