@@ -1,5 +1,6 @@
 #include "app/app_services.h"
 
+#include "app/item_captions.h"
 #include "platform/sdl/sdl_dialogs.h"
 #include "platform/sdl/sdl_draw_device.h"
 #include "platform/sdl/sdl_picture.h"
@@ -72,6 +73,7 @@ void AppServices::ResetToFullScreen(const Options& options) {
 void AppServices::ReleaseDevice() {
     ReleaseParticleTextures();
     ClearTextureCache();
+    ResetItemCaptions();
     Platform& p = Services();
     p.device = nullptr;
     m_device.reset();

@@ -1,5 +1,6 @@
 #include "app/object_registration.h"
 
+#include "app/item_captions.h"
 #include "app/tables.h"
 #include "capture/screen_saver.h"
 #include "puzzle/puzzle_services.h"
@@ -35,6 +36,7 @@ void InstallPuzzleServices() {
         return IsFinalTransitionPuzzle(boardName);
     };
     services.LastQuoteState = [] { return Tables().LastQuoteState; };
+    services.ItemCaption = [](const std::string& itemName) { return ItemCaptionTexture(itemName); };
     // A thought experiment: the board's "screensaver" choice records the run; its end makes
     // the movie and the desktop launcher.
     services.StartScreenCapture = [](PuzzleObject&) { StartThoughtExperiment(); };

@@ -56,9 +56,9 @@ bool ClickMenuItem(const GameObject& piece, const std::string& choice, std::FILE
         const std::vector<std::shared_ptr<GameObject>> items = menu->Children().Snapshot();
         for (size_t i = 0; i < items.size(); ++i) {
             if (!items[i] || !ItemChooses(*items[i], choice)) continue;
-            const auto [ix, iy] =
-                PieMenuItemCentre(piece.xpos(), piece.ypos(), static_cast<int>(i + 1),
-                                  static_cast<int>(items.size()), items[i]->width(), items[i]->height());
+            auto* pie = dynamic_cast<PieMenuObject*>(menu.get());
+            if (pie == nullptr) continue;
+            const auto [ix, iy] = pie->ItemCentre(piece.xpos(), piece.ypos(), static_cast<int>(i + 1));
             std::fprintf(out, "click %d %d\n", x, y);
             // A drawn frame opens the menu beside the piece.
             std::fprintf(out, "wait 1\n");

@@ -90,12 +90,19 @@ void PuzzleObject::UpdateGameObject(int x, int y, const std::string& action) {
     if (m_bRunning) return;
     // Keep the board alive for the whole event: a choice may switch the screen away.
     const std::shared_ptr<GameObject> self = weak_from_this().lock();
+    m_bInPointerEvent = true;
     // A click beside an open menu closes it and is then handled as a fresh click, once.
     if (PointerPass(x, y, action)) PointerPass(x, y, action);
     if (m_bDragging) {
         if (const std::shared_ptr<GameObject> selected = m_ptrSelectedPiece) {
             selected->UpdateGameObject(x, y, action);
         }
+    }
+    m_bInPointerEvent = false;
+    // The pieces go only now: the choice came from a script of a piece's own menu item.
+    if (m_bStartAgainPending) {
+        m_bStartAgainPending = false;
+        StartAgain();
     }
 }
 
@@ -209,11 +216,7 @@ void PuzzleObject::SnapToCell() {
     m_bDragging = false;
     const std::shared_ptr<GameObject> selected = m_ptrSelectedPiece;
     if (!selected) return;
-    // The piece itself does not block its own drop (it may hang exactly over the corner).
-    const bool taken = std::any_of(m_ptrPieces.begin(), m_ptrPieces.end(), [&](const auto& piece) {
-        return piece != selected && piece->xpos() == cell->X1 && piece->ypos() == cell->Y1;
-    });
-    if (taken) {
+    if (CellTaken(*cell)) {
         selected->SetXpos(m_nPickupX);
         selected->SetYpos(m_nPickupY);
         // The ring and shape went ahead to the cell under the pointer: bring them back too.
@@ -228,6 +231,13 @@ void PuzzleObject::SnapToCell() {
         start->m_nGridPosX = XToGrid(cell->X1);
         start->m_nGridPosY = YToGrid(cell->Y1);
     }
+}
+
+bool PuzzleObject::CellTaken(const Region& cell) const {
+    // The piece itself does not block its own drop (it may hang exactly over the corner).
+    return std::any_of(m_ptrPieces.begin(), m_ptrPieces.end(), [&](const auto& piece) {
+        return piece != m_ptrSelectedPiece && piece->xpos() == cell.X1 && piece->ypos() == cell.Y1;
+    });
 }
 
 bool PuzzleObject::FreeCell() {
@@ -409,6 +419,15 @@ void PuzzleObject::HandleMenuChoice(const std::string& message) {
     };
     const auto has = [&word2](const char* text) { return IContains(word2, text); };
 
+    if (IEquals(word2, "startagain")) {
+        deselect();
+        if (m_bInPointerEvent) {
+            m_bStartAgainPending = true;
+        } else {
+            StartAgain();
+        }
+        return;
+    }
     if (IEquals(word2, "move")) {
         // The selection stays and follows the pointer; without one there is nothing to move.
         if (selected) {

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -13,7 +15,15 @@ namespace zg {
 namespace {
 
 constexpr uint32_t kBoardQuadColour = 0xAFFFFFFF;
-constexpr uint32_t kHoverColour = 0xAFFF0000;
+// The cell under a piece that follows the pointer: red with a white cross when another piece
+// stands there (the drop would go back), a soft green when the piece can go there.
+constexpr uint32_t kTakenColour = 0xAFFF0000;
+constexpr uint32_t kFreeColour = 0x7040E070;
+constexpr uint32_t kCrossEdgeColour = 0xF0FFFFFF;
+constexpr uint32_t kCrossColour = 0xFFE01818;
+// The reference path after a failed run: a red dot on every other step.
+constexpr uint32_t kPathColour = 0xE0FF3030;
+constexpr float kDotSize = 6.0f;
 
 ScreenVertex At(float x, float y, uint32_t colour, float u = 0.0f, float v = 0.0f) {
     ScreenVertex vertex;
@@ -78,6 +88,7 @@ void PuzzleObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t off
         m_backgroundCows->Render();
     }
     if (!m_bIsHidden) {
+        DrawReferencePath(*device);
         DrawHoverCell(*device);
         for (const auto& trail : m_glowTrails) {
             trail->Update();
@@ -97,6 +108,8 @@ void PuzzleObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t off
         piece->RefreshDirectX(surface, dx, dy, 2);
         if (const auto& record = piece->PuzzlePieceInfo()) record->RefreshDirectX(0, 0);
     }
+    // Over the pieces: the piece standing there and the one carried over it must not hide it.
+    if (!m_bIsHidden) DrawTakenCross(*device);
     device->SetClip(std::nullopt);
     if (m_ptrBorder) m_ptrBorder->RefreshDirectX(surface, 0, 0, 1);
     device->SetClip(FrameRect());
@@ -168,18 +181,70 @@ void PuzzleObject::DrawHoverCell(DrawDevice& device) {
     if (!(m_bDragging && m_bMoveMode) || !m_ptrHoverCell || !m_ptrSelectedPiece) return;
     const size_t h = static_cast<size_t>(GridHighlightIndex(m_nRows, m_nColumns));
     if (m_gridVertices.size() < h + 4) return;
+    const uint32_t colour = CellTaken(*m_ptrHoverCell) ? kTakenColour : kFreeColour;
     const float x1 = m_ptrHoverCell->X1;
     const float y1 = m_ptrHoverCell->Y1;
     const float w = m_ptrSelectedPiece->width();
     const float ht = m_ptrSelectedPiece->height();
-    m_gridVertices[h] = At(x1, y1 + ht, kHoverColour);
-    m_gridVertices[h + 1] = At(x1, y1, kHoverColour);
-    m_gridVertices[h + 2] = At(x1 + w, y1 + ht, kHoverColour);
-    m_gridVertices[h + 3] = At(x1 + w, y1, kHoverColour);
+    m_gridVertices[h] = At(x1, y1 + ht, colour);
+    m_gridVertices[h + 1] = At(x1, y1, colour);
+    m_gridVertices[h + 2] = At(x1 + w, y1 + ht, colour);
+    m_gridVertices[h + 3] = At(x1 + w, y1, colour);
     // Set here: the draw before may have been a pie menu's disc, which leaves blending off.
     device.SetBlend(BlendMode::Alpha);
     device.SetTexture(nullptr);
     device.DrawTriangleStrip(&m_gridVertices[h], 4);
+}
+
+void PuzzleObject::DrawTakenCross(DrawDevice& device) {
+    if (!(m_bDragging && m_bMoveMode) || !m_ptrHoverCell || !m_ptrSelectedPiece) return;
+    if (!CellTaken(*m_ptrHoverCell)) return;
+    const float x1 = m_ptrHoverCell->X1;
+    const float y1 = m_ptrHoverCell->Y1;
+    // A red cross edged in white over the taken cell, corner to corner, inset by a sixth: it
+    // shows on the red cell and on pieces of any colour.
+    const float cw = m_nCellWidth;
+    const float ch = m_nCellHeight;
+    const float l = x1 + cw / 6.0f;
+    const float r = x1 + cw - cw / 6.0f;
+    const float top = y1 + ch / 6.0f;
+    const float b = y1 + ch - ch / 6.0f;
+    device.SetBlend(BlendMode::Alpha);
+    device.SetTexture(nullptr);
+    for (const auto& [colour, t] : {std::pair{kCrossEdgeColour, 4.0f}, std::pair{kCrossColour, 2.0f}}) {
+        const ScreenVertex bars[2][4] = {{At(l - t, top + t, colour), At(l + t, top - t, colour),
+                                          At(r - t, b + t, colour), At(r + t, b - t, colour)},
+                                         {At(r - t, top - t, colour), At(r + t, top + t, colour),
+                                          At(l - t, b - t, colour), At(l + t, b + t, colour)}};
+        for (const auto& bar : bars) device.DrawTriangleStrip(bar, 4);
+    }
+}
+
+void PuzzleObject::BuildReferenceDots() {
+    m_referenceDots.clear();
+    const float half = kCellSize / 2.0f;
+    for (const Timeline& path : ReferencePaths()) {
+        for (size_t i = 0; i < path.m_ptrTimesteps.size(); i += 2) {
+            const Timestep& step = path.m_ptrTimesteps[i];
+            const float cx = step.m_nX + half;
+            const float cy = step.m_nY + half;
+            const float d = kDotSize / 2.0f;
+            // Each dot a quad; a repeated first and last corner joins it to the strip unseen.
+            const ScreenVertex corners[4] = {At(cx - d, cy + d, kPathColour), At(cx - d, cy - d, kPathColour),
+                                             At(cx + d, cy + d, kPathColour),
+                                             At(cx + d, cy - d, kPathColour)};
+            m_referenceDots.push_back(corners[0]);
+            m_referenceDots.insert(m_referenceDots.end(), std::begin(corners), std::end(corners));
+            m_referenceDots.push_back(corners[3]);
+        }
+    }
+}
+
+void PuzzleObject::DrawReferencePath(DrawDevice& device) {
+    if (!m_bShowReferencePath || m_referenceDots.empty()) return;
+    device.SetBlend(BlendMode::Alpha);
+    device.SetTexture(nullptr);
+    device.DrawTriangleStrip(m_referenceDots.data(), static_cast<int>(m_referenceDots.size()));
 }
 
 void PuzzleObject::DrawTransientEffects() {

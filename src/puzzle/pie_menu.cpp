@@ -1,11 +1,15 @@
 // The pie menu: ring layout of the items, placement beside the owner, and the disc.
 #include "puzzle/pie_menu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/strings.h"
 #include "platform/platform.h"
 #include "puzzle/board_common.h"
+#include "puzzle/keep_clear.h"
+#include "puzzle/puzzle_services.h"
 #include "render/textures.h"
 
 namespace zg {
@@ -60,14 +64,24 @@ Placement PlaceBeside(int ox, int oy) {
     return {e.menuX, e.menuY, ox + e.discDx, oy + e.discDy};
 }
 
-ScreenVertex DiscCorner(float x, float y, float u, float v) {
+ScreenVertex Coloured(float x, float y, uint32_t colour) {
     ScreenVertex vertex;
     vertex.x = x;
     vertex.y = y;
-    vertex.diffuse = PieMenuObject::kDiscColour;
-    vertex.u = u;
-    vertex.v = v;
+    vertex.diffuse = colour;
     return vertex;
+}
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+// How far, and in which steps, a menu may be moved to keep its items clear.
+constexpr int kShiftStep = 6;
+constexpr int kMaxShift = 240;
+
+using Rect = DrawDevice::ClipRect;
+
+bool Contains(const Rect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
 
 // Where item `i` (from 1) of `n` stands relative to its menu.
@@ -81,11 +95,44 @@ std::pair<int, int> ItemOffset(int i, int n) {
 
 }  // namespace
 
-std::pair<int, int> PieMenuItemCentre(int ownerX, int ownerY, int index, int count, int itemWidth,
-                                      int itemHeight) {
+std::pair<int, int> PieMenuObject::ItemCentre(int ownerX, int ownerY, int index) {
+    const int n = static_cast<int>(m_children.Count());
+    if (index < 1 || index > n) return {ownerX, ownerY};
+    const Spot spot = SpotFor(ownerX, ownerY);
+    const auto [dx, dy] = ItemOffset(index, n);
+    const std::shared_ptr<GameObject> item = m_children.Item(index);
+    return {ownerX + spot.menuX + dx + item->width() / 2, ownerY + spot.menuY + dy + item->height() / 2};
+}
+
+PieMenuObject::Spot PieMenuObject::SpotFor(int ownerX, int ownerY) {
+    const size_t n = m_children.Count();
+    if (m_bSpotKnown && ownerX == m_nSpotOwnerX && ownerY == m_nSpotOwnerY && n == m_nSpotItems)
+        return m_spot;
     const Placement place = PlaceBeside(ownerX, ownerY);
-    const auto [dx, dy] = ItemOffset(index, count);
-    return {ownerX + place.menuX + dx + itemWidth / 2, ownerY + place.menuY + dy + itemHeight / 2};
+    // The owner's centre, and the items' rectangles where the table puts them.
+    int centreX = ownerX + 24;
+    int centreY = ownerY + 24;
+    if (const std::shared_ptr<GameObject> owner = m_parent.Object()) {
+        centreX = ownerX + owner->width() / 2;
+        centreY = ownerY + owner->height() / 2;
+    }
+    std::vector<Rect> items;
+    int i = 0;
+    for (const std::shared_ptr<GameObject>& item : m_children) {
+        const auto [dx, dy] = ItemOffset(++i, static_cast<int>(n));
+        items.push_back(
+            {ownerX + place.menuX + dx, ownerY + place.menuY + dy, item->width(), item->height()});
+    }
+    const std::shared_ptr<GameObject> screen = ScreenOf(m_parent.Object());
+    const std::vector<ScreenRect> keepOut = screen ? ButtonRects(*screen) : std::vector<ScreenRect>{};
+    const auto [bestX, bestY] =
+        ClearingMove(items, keepOut, std::pair{centreX, centreY}, kShiftStep, kMaxShift);
+    m_spot = {place.menuX + bestX, place.menuY + bestY, place.discX + bestX, place.discY + bestY};
+    m_bSpotKnown = true;
+    m_nSpotOwnerX = ownerX;
+    m_nSpotOwnerY = ownerY;
+    m_nSpotItems = n;
+    return m_spot;
 }
 
 void PieMenuObject::SetYpos(int16_t yval) {
@@ -115,8 +162,8 @@ void PieMenuObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t of
                                    int16_t drawDirective) {
     if (drawDirective == 1) {
         PlaceBesideOwner(offsetX, offsetY);
-        const Placement place = PlaceBeside(offsetX, offsetY);
-        DrawDisc(place.discX, place.discY);
+        const Spot spot = SpotFor(offsetX, offsetY);
+        DrawDisc(spot.discX, spot.discY);
         m_bPlaced = true;
         m_nPlacedOffsetX = offsetX;
         m_nPlacedOffsetY = offsetY;
@@ -126,10 +173,11 @@ void PieMenuObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t of
         }
     }
     GameObject::RefreshDirectX(surface, offsetX, offsetY, drawDirective);
+    if (drawDirective == 1 && m_bVisible) DrawCaption(offsetX, offsetY);
 }
 
 void PieMenuObject::PlaceBesideOwner(int ownerX, int ownerY) {
-    const Placement place = PlaceBeside(ownerX, ownerY);
+    const Spot place = SpotFor(ownerX, ownerY);
     // An owner at the far end of the 16-bit range must not throw the menu to the other side.
     SetXpos(Clamp16(place.menuX));
     SetYpos(Clamp16(place.menuY));
@@ -149,22 +197,75 @@ void PieMenuObject::UpdateGameObject(int x, int y, const std::string& action) {
             }
         }
     }
+    // The item under the pointer (the last one drawn there): (x, y) are relative to the owner.
+    m_hoverItem.reset();
+    if (m_bVisible && !(x == -1 && y == -1)) {
+        for (const std::shared_ptr<GameObject>& item : m_children) {
+            const Rect r{m_nXPos + item->xpos(), m_nYPos + item->ypos(), item->width(), item->height()};
+            if (item->Visible() && Contains(r, x, y)) m_hoverItem = item;
+        }
+    }
     GameObject::UpdateGameObject(x, y, action);
 }
 
+void PieMenuObject::DrawCaption(int offsetX, int offsetY) {
+    const std::shared_ptr<GameObject> item = m_hoverItem.lock();
+    DrawDevice* device = Services().device;
+    if (!item || device == nullptr || !BoardServices().ItemCaption) return;
+    const TextureRef caption = BoardServices().ItemCaption(item->ObjectName());
+    if (!caption) return;
+    // Above the item, centred on it; below it when there is no room above; always on the screen.
+    const int itemX = offsetX + m_nXPos + item->xpos();
+    const int itemY = offsetY + m_nYPos + item->ypos();
+    int x = itemX + item->width() / 2 - caption.width / 2;
+    int y = itemY - caption.height - 2;
+    if (y < 0) y = itemY + item->height() + 2;
+    x = std::clamp(x, 0, std::max(0, kScreenWidth - caption.width));
+    y = std::clamp(y, 0, std::max(0, kScreenHeight - caption.height));
+    const auto l = static_cast<float>(x);
+    const auto t = static_cast<float>(y);
+    const auto r = static_cast<float>(x + caption.width);
+    const auto b = static_cast<float>(y + caption.height);
+    ScreenVertex quad[4] = {Coloured(l, b, 0xFFFFFFFF), Coloured(l, t, 0xFFFFFFFF),
+                            Coloured(r, b, 0xFFFFFFFF), Coloured(r, t, 0xFFFFFFFF)};
+    quad[0].v = 1;
+    quad[2].u = 1;
+    quad[2].v = 1;
+    quad[3].u = 1;
+    device->SetBlend(BlendMode::Alpha);
+    device->SetTexture(caption.texture);
+    device->DrawTriangleStrip(quad, 4);
+    device->SetTexture(nullptr);
+}
+
 void PieMenuObject::DrawDisc(int centreX, int centreY) {
+    m_nDiscX = centreX;
+    m_nDiscY = centreY;
     const auto ex = static_cast<float>(centreX);
     const auto ey = static_cast<float>(centreY);
-    const auto r = static_cast<float>(m_nDiscRadius);
-    m_discVertices = {DiscCorner(ex - r, ey + r, 0, 1), DiscCorner(ex - r, ey - r, 0, 0),
-                      DiscCorner(ex + r, ey + r, 1, 1), DiscCorner(ex + r, ey - r, 1, 0)};
+    const auto outer = static_cast<float>(m_nDiscRadius);
+    const float inner = std::max(0.0f, outer - kDiscRim);
+    // Drawn from vertex colours, smooth at any size: a picture stretched to the disc's size
+    // showed its pixels and its edges.
+    constexpr uint32_t kClear = kDiscColour & 0x00FFFFFFu;
+    for (int k = 0; k <= kDiscSegments; ++k) {
+        const double phi = 2.0 * M_PI * k / kDiscSegments;
+        const auto c = static_cast<float>(std::cos(phi));
+        const auto s = static_cast<float>(std::sin(phi));
+        const auto at = static_cast<size_t>(2 * k);
+        m_discInner[at] = Coloured(ex, ey, kDiscColour);
+        m_discInner[at + 1] = Coloured(ex + inner * c, ey + inner * s, kDiscColour);
+        m_discRim[at] = Coloured(ex + inner * c, ey + inner * s, kDiscColour);
+        m_discRim[at + 1] = Coloured(ex + outer * c, ey + outer * s, kClear);
+    }
     DrawDevice* device = Services().device;
     if (device == nullptr) return;
     // Inverse source alpha as the destination factor, whatever the previous draw left: after a
     // particle effect the disc would otherwise add up to white.
     device->SetBlend(BlendMode::Alpha);
-    device->SetTexture(GetParticleTexture(ParticleTexture::pieparticle).texture);
-    device->DrawTriangleStrip(m_discVertices.data(), static_cast<int>(m_discVertices.size()));
+    device->SetTexture(nullptr);
+    device->DrawTriangleStrip(m_discInner.data(), static_cast<int>(m_discInner.size()));
+    device->DrawTriangleStrip(m_discRim.data(), static_cast<int>(m_discRim.size()));
     device->SetBlend(BlendMode::Opaque);
 }
 

@@ -1,23 +1,19 @@
-// The pie menu ("piemenu"): a translucent blue disc with the menu's items on up to three rings
-// around it. The board and pieces carry one as a child and show and hide it by type
+// The pie menu ("piemenu"): a soft, round, translucent blue disc with the menu's items on up to
+// three rings around it. The board and pieces carry one as a child and show and hide it by type
 // ("showtype_piemenu", "hidetype_piemenu"); the items are ordinary objects of the menu's
 // children file, whose scripts talk to the board. TurnOn is the common one: the disc needs
 // nothing made, it is rebuilt at every draw.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/object_types.h"
 #include "platform/draw_device.h"
 
 namespace zg {
-
-// The screen point a child clicks to choose item `index` (from 1) of a menu of `count` items
-// whose items are `itemWidth` by `itemHeight`, once the menu has opened beside an owner at
-// (ownerX, ownerY) on the screen: the middle of the item.
-std::pair<int, int> PieMenuItemCentre(int ownerX, int ownerY, int index, int count, int itemWidth,
-                                      int itemHeight);
 
 class PieMenuObject : public ConcreteGameObject {
   public:
@@ -25,14 +21,22 @@ class PieMenuObject : public ConcreteGameObject {
     static constexpr int16_t kSmallDiscRadius = 115;
     static constexpr int16_t kMediumDiscRadius = 175;
     static constexpr int16_t kLargeDiscRadius = 235;
-    // The disc's colour: blue at three-quarter opacity, tinting the pie picture.
-    static constexpr uint32_t kDiscColour = 0xBF0000FF;
+    // The disc's colour: blue at three-quarter opacity inside, fading out over its rim.
+    static constexpr uint32_t kDiscColour = 0xBF2040C0;
+    static constexpr int kDiscRim = 18;
+    static constexpr int kDiscSegments = 72;
 
-    // Half the side of the disc quad (0 until the items are first laid out).
+    // The disc's radius (0 until the items are first laid out).
     int16_t DiscRadius() const { return m_nDiscRadius; }
-    // The disc quad of the last sprite pass with directive 1, in strip order: left-bottom,
-    // left-top, right-bottom, right-top.
-    const std::array<ScreenVertex, 4>& DiscVertices() const { return m_discVertices; }
+    // The disc's centre on the screen at the last sprite pass with directive 1.
+    std::pair<int, int> DiscCentre() const { return {m_nDiscX, m_nDiscY}; }
+
+    // The screen point a child clicks to choose item `index` (from 1) once the menu has opened
+    // beside an owner at (ownerX, ownerY) on the screen: the middle of the item.
+    std::pair<int, int> ItemCentre(int ownerX, int ownerY, int index);
+    // The item under the pointer at the last pointer event (null when none), whose name the
+    // menu shows in a caption beside it.
+    std::shared_ptr<GameObject> HoverItem() const { return m_hoverItem.lock(); }
 
     // Moves the menu and lays its items out on the rings again (positions relative to the
     // menu): item i of n (from 1) sits at angle i / d x 2 x 3.14 on ring 1 (radius 75, items
@@ -44,9 +48,14 @@ class PieMenuObject : public ConcreteGameObject {
     // would choose every one of them.
     void LoadChildrenObjects(const std::string& fileName, SurfaceHandle surface) override;
     // With directive 1: places the menu beside its owner, whose screen position is the offset,
-    // on the side that keeps it on the screen, and draws the disc (the pie particle texture,
-    // alpha blended, blending left off afterwards). Then, whatever the directive, the common
-    // sprite pass (the menu's own frames and its items).
+    // on the side that keeps it on the screen, and draws the disc (alpha blended, blending
+    // left off afterwards). Then, whatever the directive, the common sprite pass (the menu's
+    // own frames and its items), and with directive 1 the caption of the item under the pointer.
+    //
+    // The placement of the table is moved, as little as it takes, when an item would leave the
+    // 800 x 600 screen, lie over a button of the screen (GO, the lamp, Back: drawn over the
+    // menu, they would hide it) or cover the owner's centre (a second click on the owner would
+    // choose that item).
     void RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY, int16_t drawDirective) override;
     // Pointer events reach the items where the menu stands now: when the owner has moved since
     // the menu was last placed (a piece put down elsewhere and clicked again), the menu is first
@@ -59,15 +68,33 @@ class PieMenuObject : public ConcreteGameObject {
     void PlaceBesideOwner(int ownerX, int ownerY);
     void LayOutItems();
     void DrawDisc(int centreX, int centreY);
+    void DrawCaption(int offsetX, int offsetY);
+    // The table's placement for an owner at (ownerX, ownerY), moved clear of the screen's
+    // edges, its buttons and the owner's centre; remembered for the same owner position.
+    struct Spot {
+        int menuX, menuY;  // relative to the owner
+        int discX, discY;  // on the screen
+    };
+    Spot SpotFor(int ownerX, int ownerY);
 
     int16_t m_nDiscRadius = 0;
+    int m_nDiscX = 0;
+    int m_nDiscY = 0;
+    std::weak_ptr<GameObject> m_hoverItem;
+    bool m_bSpotKnown = false;
+    int m_nSpotOwnerX = 0;
+    int m_nSpotOwnerY = 0;
+    size_t m_nSpotItems = 0;
+    Spot m_spot{};
     // The owner's screen position and its own position when the menu was last placed.
     bool m_bPlaced = false;
     int m_nPlacedOffsetX = 0;
     int m_nPlacedOffsetY = 0;
     int m_nPlacedOwnerX = 0;
     int m_nPlacedOwnerY = 0;
-    std::array<ScreenVertex, 4> m_discVertices{};
+    // The disc: a fan of the inner part (centre and rim, alternating) and the fading rim.
+    std::array<ScreenVertex, 2 * (kDiscSegments + 1)> m_discInner{};
+    std::array<ScreenVertex, 2 * (kDiscSegments + 1)> m_discRim{};
 };
 
 }  // namespace zg

@@ -42,11 +42,34 @@ void PlacementSearch::Sink::HandleMessage(const std::string& message, GameObject
     if (!verifyMode && IsWinMessage(message)) won = true;
 }
 
+namespace {
+
+// Whether an item of the piece's pie menus chooses "move".
+bool MenuOffersMove(const GameObject& piece) {
+    for (const auto& menu : piece.Children().Snapshot()) {
+        if (!menu || !IEquals(menu->ObjectType(), "piemenu")) continue;
+        for (const auto& item : menu->Children().Snapshot()) {
+            if (!item) continue;
+            for (const auto& script : item->ScriptStates().Snapshot()) {
+                if (!script) continue;
+                for (const std::string& line : script->ActionLines()) {
+                    if (IContains(line, "selecteditem_move")) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 PlacementSearch::PlacementSearch(PuzzleObject& board) : m_board(board), m_oldParent(board.Parent()) {
     m_board.SetParent(ParentLink(&m_sink));
     for (const auto& piece : m_board.Pieces()) {
         const auto& record = piece->PuzzlePieceInfo();
-        if (!record || !record->m_bMovable) continue;
+        // Only what a child can move: a piece without "move" in its menu (a bouncing obstacle
+        // has no menu at all) stays where it is, whatever its record says.
+        if (!record || !record->m_bMovable || !MenuOffersMove(*piece)) continue;
         m_movable.push_back(piece->ObjectName());
         m_homeCells.emplace_back(m_board.XToGrid(piece->xpos()), m_board.YToGrid(piece->ypos()));
     }

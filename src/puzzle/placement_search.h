@@ -56,7 +56,8 @@ class PlacementSearch {
     PlacementSearch& operator=(const PlacementSearch&) = delete;
     ~PlacementSearch();
 
-    // The pieces the child may move (their record says movable), in list order.
+    // The pieces the child may move (their record says movable and their menu has "move"), in
+    // list order.
     const std::vector<std::string>& MovablePieces() const { return m_movable; }
     // Cells whose top-left corner holds no piece as loaded, row by row.
     const std::vector<std::pair<int16_t, int16_t>>& FreeCells() const { return m_freeCells; }

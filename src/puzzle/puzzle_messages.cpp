@@ -77,6 +77,7 @@ void PuzzleObject::StartPuzzle() {
         if (IContains(piece->ObjectType(), "matter")) Send(*piece, "begin");
     }
     if (!m_bIsHidden) {
+        m_bShowReferencePath = false;
         m_ptrPaths = std::make_shared<PathList>();
         SendParent("toobj_doctor_changestate_pondering");
         if (!m_bPlayPieces) SendParent("totype_puzzlehidden_startpuzzle");
@@ -91,10 +92,28 @@ void PuzzleObject::StopPuzzle() {
         StopUpdateTimer();
         m_bRunning = false;
         if (!m_bIsHidden) SendParent("toobj_doctor_changestate_default");
+        // Every run that ends leaves the path in mind drawn for the child to follow (off the
+        // board, stopped by an obstacle, or at the goal on another path); a win takes it away.
+        if (!m_bIsHidden && !m_bClassic) {
+            BuildReferenceDots();
+            m_bShowReferencePath = !m_referenceDots.empty();
+        }
     }
     if (m_bIsHidden) {
         SendParent("toobj_starthidden_changestate_default");
-    } else if (m_nLaunchVelocityX == 0 && m_nLaunchVelocityY < 0) {
+    } else {
+        AnnounceLaunchDirection();
+    }
+    if (m_bCapturing && !m_bIsHidden) {
+        m_bCapturing = false;
+        if (BoardServices().StopScreenCapture) BoardServices().StopScreenCapture(*this);
+        Globals().PointerInputBlocked = false;
+    }
+    m_bPreRun = false;
+}
+
+void PuzzleObject::AnnounceLaunchDirection() {
+    if (m_nLaunchVelocityX == 0 && m_nLaunchVelocityY < 0) {
         SendParent("toobj_start_changestate_up");
     } else if (m_nLaunchVelocityX == 0 && m_nLaunchVelocityY > 0) {
         SendParent("toobj_start_changestate_down");
@@ -103,12 +122,40 @@ void PuzzleObject::StopPuzzle() {
     } else if (m_nLaunchVelocityX < 0 && m_nLaunchVelocityY == 0) {
         SendParent("toobj_start_changestate_left");
     }
-    if (m_bCapturing && !m_bIsHidden) {
-        m_bCapturing = false;
-        if (BoardServices().StopScreenCapture) BoardServices().StopScreenCapture(*this);
-        Globals().PointerInputBlocked = false;
+}
+
+void PuzzleObject::StartAgain() {
+    StopUpdateTimer();
+    m_bRunning = false;
+    if (m_ptrSelectedPiece) Send(*m_ptrSelectedPiece, "hidetype_piemenu");
+    const std::vector<std::shared_ptr<GameObject>> pieces = m_ptrPieces;
+    for (const auto& piece : pieces) {
+        piece->TurnOff();
+        piece->Release(true);
     }
-    m_bPreRun = false;
+    m_ptrPieces.clear();
+    m_ptrStartRecords.clear();
+    m_pieceCounters.clear();
+    m_ptrSelectedPiece.reset();
+    m_ptrHoverCell.reset();
+    m_bDragging = false;
+    m_bMoveMode = false;
+    m_bJustCreated = false;
+    for (const char* kind : {"Tikitaki", "Tinkintas", "GlobbyGloba", "ZiggyZaggy", "StarryStoppy", "Stapey",
+                             "Sagey", "Sacky", "Middleway"}) {
+        if (bool PuzzleObject::*on = CreatureSwitch(kind)) this->*on = false;
+    }
+    m_glowTrails.clear();
+    m_bCowStorm = false;
+    m_bFlipped = false;
+    m_bCounterClockwise = false;
+    m_bShowReferencePath = false;
+    if (!m_strPuzzleFile.empty()) LoadPuzzleFile(m_strPuzzleFile);
+    const std::vector<std::shared_ptr<GameObject>> loaded = m_ptrPieces;
+    for (const auto& piece : loaded) piece->TurnOn();
+    m_nLaunchVelocityX = m_nLoadedLaunchX;
+    m_nLaunchVelocityY = m_nLoadedLaunchY;
+    AnnounceLaunchDirection();
 }
 
 void PuzzleObject::ResetPuzzle() {

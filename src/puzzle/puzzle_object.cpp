@@ -161,6 +161,9 @@ void PuzzleObject::TurnOn() {
 
     if (m_bIsHidden) RunAhead();
     MakeBackgroundEffects();
+    m_nLoadedLaunchX = m_nLaunchVelocityX;
+    m_nLoadedLaunchY = m_nLaunchVelocityY;
+    m_bShowReferencePath = false;
 }
 
 void PuzzleObject::RunAhead() {

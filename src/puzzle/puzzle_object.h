@@ -98,6 +98,16 @@ class PuzzleObject : public ConcreteGameObject {
     void CreateTypePiece(const std::string& keyword);
     // "screensaver": records the run for the screen saver.
     void StartScreenCapture();
+    // "startagain": the board as it was loaded: the puzzle file's pieces where it put them,
+    // the launch direction the board started with, no creatures, trails or cow storm. The
+    // saved game (finished puzzles, grown menus) is left alone.
+    void StartAgain();
+    // Whether a piece other than the selected one stands on the cell (a drop there goes back).
+    bool CellTaken(const Region& cell) const;
+    // After a run that was not won (the comet left the board, was stopped, or reached the goal
+    // on another path) the hidden board's reference path stays drawn, as a red dotted line,
+    // until the next run starts.
+    bool ShowsReferencePath() const { return m_bShowReferencePath; }
 
     // ---- Drawing (board_drawing.cpp) ----
     void RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY, int16_t drawDirective) override;
@@ -290,7 +300,14 @@ class PuzzleObject : public ConcreteGameObject {
     // Drawing parts (board_drawing.cpp).
     void DrawBackgroundAndGrid(DrawDevice& device, int16_t b, int16_t c);
     void DrawHoverCell(DrawDevice& device);
+    // A white cross over the hover cell when another piece stands there.
+    void DrawTakenCross(DrawDevice& device);
+    void DrawReferencePath(DrawDevice& device);
+    // Fills m_referenceDots from the reference paths.
+    void BuildReferenceDots();
     void DrawTransientEffects();
+    // Tells the GO button the launch direction (up, down, left or right; nothing otherwise).
+    void AnnounceLaunchDirection();
     // The board's frame on the screen: the rectangle of its cells.
     DrawDevice::ClipRect FrameRect() const;
     void ShakeOffset(int16_t& b, int16_t& c);
@@ -362,6 +379,9 @@ class PuzzleObject : public ConcreteGameObject {
     std::string m_strLastHitName;
     int16_t m_nLaunchVelocityX = 0;
     int16_t m_nLaunchVelocityY = 10;
+    // The launch velocity once the board was turned on (its script run): "startagain" returns to it.
+    int16_t m_nLoadedLaunchX = 0;
+    int16_t m_nLoadedLaunchY = 10;
     bool m_bRunning = false;
     bool m_bPreRun = false;
     bool m_bCounterClockwise = false;
@@ -395,6 +415,9 @@ class PuzzleObject : public ConcreteGameObject {
     bool m_bMoveMode = false;
     bool m_bJustCreated = false;
     bool m_bMenuAction = false;
+    // Inside the board's pointer handling, and a "startagain" chosen there, carried out at its end.
+    bool m_bInPointerEvent = false;
+    bool m_bStartAgainPending = false;
     int16_t m_nPickupX = 0;
     int16_t m_nPickupY = 0;
     // A screen capture for the screen saver is running.
@@ -423,6 +446,9 @@ class PuzzleObject : public ConcreteGameObject {
     std::vector<std::unique_ptr<colGlowTrail>> m_glowTrails;
     std::vector<std::unique_ptr<Effect>> m_transientEffects;
     bool m_bEffectsOn = false;
+    bool m_bShowReferencePath = false;
+    // The dots of the reference path: small quads joined into one strip by repeated corners.
+    std::vector<ScreenVertex> m_referenceDots;
     std::unique_ptr<colBackgroundStars> m_backgroundStars;
     std::unique_ptr<colBackgroundGlows> m_backgroundGlows;
     std::unique_ptr<colBackgroundCows> m_backgroundCows;

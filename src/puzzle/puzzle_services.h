@@ -32,6 +32,10 @@ struct PuzzleServices {
     // The quote state the guide last spoke on entering a puzzle screen.
     std::function<std::string()> LastQuoteState;
 
+    // The caption of a pie-menu item, by the item's object name: its name in words, drawn in
+    // the game's look. An empty texture leaves the caption out.
+    std::function<TextureRef(const std::string& itemName)> ItemCaption;
+
     // The screen recorder of the screen saver: started when the child asks for a recorded run,
     // stopped (and the screen saver built) when that run stops. Without them the run is
     // played unrecorded.

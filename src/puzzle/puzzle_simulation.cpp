@@ -9,6 +9,7 @@
 #include "engine/strings.h"
 #include "puzzle/board_common.h"
 #include "puzzle/hit_effects.h"
+#include "puzzle/keep_clear.h"
 #include "puzzle/puzzle_object.h"
 #include "puzzle/puzzle_services.h"
 
@@ -385,9 +386,13 @@ void PuzzleObject::EvaluateRun() {
         if (!found) success = false;
     }
     if (!success) {
+        // The path in mind stays drawn for the child to follow, until the next run.
+        BuildReferenceDots();
+        m_bShowReferencePath = !m_referenceDots.empty();
         SendParent("toobj_doctor_runstate_followredpath");
         return;
     }
+    m_bShowReferencePath = false;
     SendParent(m_bTutorialTwo ? "toobj_doctor_runstate_classictutorial2" : "toobj_doctor_runstate_goodjob");
     if (!m_bPlayPieces) ShowReward(400, 250);
 }
@@ -412,6 +417,14 @@ void PuzzleObject::ShowReward(int16_t x, int16_t y) {
         if (parent) parent->AddChildObjectBefore(critter, m_strObjectName);
     }
     if (const std::shared_ptr<GameObject> question = m_ptrRewardQuestion) {
+        // The card stays on the screen and out from under its buttons (GO stands right of the
+        // board): a card there could be neither seen nor clicked.
+        if (parent) {
+            const std::vector<ScreenRect> card{{x, y, question->width(), question->height()}};
+            const auto [dx, dy] = ClearingMove(card, ButtonRects(*parent), std::nullopt, 4, 400);
+            x = Clamp16(long{x} + dx);
+            y = Clamp16(long{y} + dy);
+        }
         MoveTo(*question, x, y);
         question->TurnOn();
         question->SetVisible(true);

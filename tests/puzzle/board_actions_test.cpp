@@ -341,6 +341,54 @@ TEST_F(BoardActionsTest, CreatureChoicesSwitchTheirKinds) {
     EXPECT_EQ(CountType(*board, "Sacky"), 2u);
 }
 
+TEST_F(BoardActionsTest, StartAgainPutsTheBoardBackAsLoaded) {
+    // Read from its puzzle file: pieces on row 0 and 1, the comet on (4, 2), cells free below.
+    auto board = Loaded("puzzle", "mixed");
+    board->TurnOn();
+    const auto layout = [&board] {
+        std::vector<std::string> pieces;
+        for (const auto& p : board->Pieces()) {
+            pieces.push_back(p->ObjectName() + "@" + std::to_string(p->xpos()) + "," +
+                             std::to_string(p->ypos()));
+        }
+        return pieces;
+    };
+    const std::vector<std::string> asLoaded = layout();
+    ASSERT_FALSE(asLoaded.empty());
+
+    // The child moves the planet, makes a new one, turns the launch and links the planets.
+    Message(*board, "chooseitem_planet0");
+    Choose(*board, "move");
+    Over(*board, CellX(0) + 24, CellY(2) + 24);
+    Click(*board, CellX(0) + 24, CellY(2) + 24);
+    Choose(*board, "createtype_planet");
+    Over(*board, CellX(1) + 24, CellY(2) + 24);
+    Click(*board, CellX(1) + 24, CellY(2) + 24);
+    Choose(*board, "gravity_10_0");
+    Choose(*board, "tikitaki_on");
+    ASSERT_NE(layout(), asLoaded);
+    ASSERT_EQ(CountType(*board, "Tikitaki"), 1u);
+
+    parent.messages.clear();
+    Choose(*board, "startagain");
+    EXPECT_EQ(layout(), asLoaded);
+    EXPECT_EQ(board->LaunchVelocityX(), 0);
+    EXPECT_EQ(board->LaunchVelocityY(), 10);
+    EXPECT_EQ(ParentGot("toobj_start_changestate_"),
+              std::vector<std::string>{"toobj_start_changestate_down"});
+    EXPECT_FALSE(board->CreatureOn("tikitaki"));
+    EXPECT_FALSE(board->SelectedPiece());
+    EXPECT_FALSE(board->Dragging());
+    // The pieces are the file's again, each its own live record: a run starts from the cells.
+    for (const auto& p : board->Pieces()) {
+        ASSERT_TRUE(p->PuzzlePieceInfo()) << p->ObjectName();
+        EXPECT_EQ(p->PuzzlePieceInfo()->m_nGridPosX, board->XToGrid(p->xpos())) << p->ObjectName();
+    }
+    // New pieces are numbered from the start again, as when the board was loaded.
+    Choose(*board, "createtype_planet");
+    EXPECT_EQ(board->Pieces().back()->ObjectName(), "planet1");
+}
+
 TEST_F(BoardActionsTest, FlipMirrorsTheFixedObstaclesTopToBottom) {
     auto board = Board({{"ObstacleBasic", 2, 0}, {"planet", 1, 0}});
     board->Record("ObstacleBasic0").m_bMovable = false;

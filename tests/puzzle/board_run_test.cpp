@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "board_fixture.h"
+#include "puzzle/keep_clear.h"
 
 namespace zg::test {
 namespace {
@@ -176,6 +177,54 @@ TEST_F(BoardRunTest, AWonClassicRunPutsCritterAndRewardQuestionWhereTheGoalWas) 
     EXPECT_EQ(board->RewardQuestion()->ypos(), 133);
     EXPECT_TRUE(board->RewardQuestion()->Visible());
     EXPECT_TRUE(screen->Children().Contains("rewardquestion"));
+}
+
+TEST_F(BoardRunTest, TheRewardCardKeepsOutFromUnderTheScreensButtonsAndOnTheScreen) {
+    BoardServices().FindQuestionEntry = [](const std::string&) -> std::optional<std::string> {
+        return "bluequestion";
+    };
+    struct Case {
+        const char* where;
+        int goalColumn, goalRow;
+        ScreenRect button;
+    };
+    // The goal's cell (c, r) has its corner at (182 + 48c, 85 + 48r); the card is 64 wide.
+    const Case cases[] = {
+        {"a button just right of the goal", 9, 3, {660, 200, 110, 110}},
+        {"a button over the goal", 4, 2, {350, 160, 80, 60}},
+        {"the last cell of a wide board", 12, 10, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto screen = std::make_shared<ConcreteGameObject>();
+        screen->SetObjectName("screen");
+        auto go = std::make_shared<ConcreteGameObject>();
+        go->SetObjectName("start");
+        go->SetObjectType("button");
+        go->SetXpos(static_cast<int16_t>(c.button.x));
+        go->SetYpos(static_cast<int16_t>(c.button.y));
+        go->SetWidth(static_cast<int16_t>(c.button.w));
+        go->SetHeight(static_cast<int16_t>(c.button.h));
+        screen->AddChildObject(go);
+        auto board = std::make_shared<TestBoard>();
+        board->Load("puzzleclassic", "scene", "nopuzzledata.txt", "classic", ParentLink(screen));
+        board->Read(PuzzleText(11, 13, {{"matter1", 0, 0, 0, 10}, {"goal", c.goalColumn, c.goalRow}}));
+        board->TurnOn();
+        const auto card = board->RewardQuestion();
+        ASSERT_NE(card, nullptr);
+        card->SetWidth(64);
+        card->SetHeight(64);
+        board->ShowReward(400, 250);
+        const int x = card->xpos();
+        const int y = card->ypos();
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + 64 <= 800 && y + 64 <= 600) << c.where << " " << x << "," << y;
+        const ScreenRect& b = c.button;
+        EXPECT_FALSE(x < b.x + b.w && b.x < x + 64 && y < b.y + b.h && b.y < y + 64)
+            << c.where << " " << x << "," << y;
+        // Near where the goal was.
+        EXPECT_LE(std::abs(x - (182 + 48 * c.goalColumn)) + std::abs(y - (85 + 48 * c.goalRow)), 130)
+            << c.where;
+        board->TurnOff();
+    }
 }
 
 TEST_F(BoardRunTest, AMissingRewardQuestionIsReportedAndLeftOut) {

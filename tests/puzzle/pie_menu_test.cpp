@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -16,6 +17,7 @@
 #include "engine/object_types.h"
 #include "platform/sdl/sdl_draw_device.h"
 #include "puzzle/point_system.h"
+#include "puzzle/puzzle_services.h"
 #include "puzzle/register_board.h"
 #include "support/golden_image.h"
 
@@ -52,6 +54,7 @@ class MarkerItem final : public ConcreteGameObject {
 class PieMenuTest : public test::EffectsTest {
   protected:
     void TearDown() override {
+        ResetBoardServices();
         ResetObjectTypes();
         ResetGlobals();  // showing by type sets TypeJustShown
         test::EffectsTest::TearDown();
@@ -76,10 +79,7 @@ class PieMenuTest : public test::EffectsTest {
         return out;
     }
     // Centre of the disc drawn last.
-    static Position DiscCentre(const PieMenuObject& menu) {
-        const auto& v = menu.DiscVertices();
-        return {static_cast<int>(v[1].x) + menu.DiscRadius(), static_cast<int>(v[1].y) + menu.DiscRadius()};
-    }
+    static Position DiscCentre(const PieMenuObject& menu) { return menu.DiscCentre(); }
 };
 
 const Positions kSixOnRingOne = {{38, 65}, {-37, 65}, {-75, 0}, {-38, -65}, {37, -65}, {75, 0}};
@@ -188,32 +188,100 @@ TEST_F(PieMenuTest, OpensOnTheSideThatKeepsItOnTheScreen) {
     }
 }
 
-TEST_F(PieMenuTest, DrawsTheTintedPieDiscUnderItsItems) {
+TEST_F(PieMenuTest, DrawsASoftRoundDiscUnderItsItems) {
     auto menu = Menu(7);
     m_recorder.calls.clear();
     menu->RefreshDirectX(nullptr, 300, 250, 1);
 
     const auto strips = m_recorder.CallsOf(RecordingDevice::Op::Strip);
-    ASSERT_EQ(strips.size(), 8u);  // the disc, then the seven items
-    const auto& disc = strips[0];
-    EXPECT_EQ(disc.texture, TextureOf(ParticleTexture::pieparticle));
-    EXPECT_EQ(disc.blend, BlendMode::Alpha);
-    // Centre (324, 274), radius 175; left-bottom, left-top, right-bottom, right-top.
-    const float expected[4][4] = {{149, 449, 0, 1}, {149, 99, 0, 0}, {499, 449, 1, 1}, {499, 99, 1, 0}};
-    ASSERT_EQ(disc.vertices.size(), 4u);
-    for (int k = 0; k < 4; ++k) {
-        const ScreenVertex& v = disc.vertices[static_cast<size_t>(k)];
-        EXPECT_EQ(v.x, expected[k][0]) << k;
-        EXPECT_EQ(v.y, expected[k][1]) << k;
-        EXPECT_EQ(v.u, expected[k][2]) << k;
-        EXPECT_EQ(v.v, expected[k][3]) << k;
-        EXPECT_EQ(v.z, 0.0f) << k;
-        EXPECT_EQ(v.rhw, 1.0f) << k;
-        EXPECT_EQ(v.diffuse, 0xBF0000FFu) << k;
+    ASSERT_EQ(strips.size(), 9u);  // the disc's inside and its rim, then the seven items
+    // Centre (324, 274), radius 175: the inside is solid translucent blue; the rim fades from
+    // that to nothing at the radius. No picture: it stays smooth at any size.
+    const auto distance = [](const ScreenVertex& v) { return std::hypot(v.x - 324.0f, v.y - 274.0f); };
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(strips[k].texture, nullptr) << k;
+        EXPECT_EQ(strips[k].blend, BlendMode::Alpha) << k;
+        ASSERT_EQ(strips[k].vertices.size(), 2u * (PieMenuObject::kDiscSegments + 1)) << k;
     }
+    for (size_t i = 0; i < strips[1].vertices.size(); i += 2) {
+        const ScreenVertex& in = strips[1].vertices[i];
+        const ScreenVertex& out = strips[1].vertices[i + 1];
+        EXPECT_NEAR(distance(in), 175 - PieMenuObject::kDiscRim, 0.01) << i;
+        EXPECT_NEAR(distance(out), 175, 0.01) << i;
+        EXPECT_EQ(in.diffuse, PieMenuObject::kDiscColour) << i;
+        EXPECT_EQ(out.diffuse >> 24, 0u) << i;
+        EXPECT_EQ(strips[0].vertices[i].diffuse, PieMenuObject::kDiscColour) << i;
+        EXPECT_EQ(distance(strips[0].vertices[i]), 0.0f) << i;
+    }
+    EXPECT_EQ(PieMenuObject::kDiscColour >> 24, 0xBFu);
     // The first item is drawn at the menu's position (owner + (0, 0)) plus its ring place.
-    EXPECT_EQ(strips[1].vertices[1].x, 300 + 38);
-    EXPECT_EQ(strips[1].vertices[1].y, 250 + 65);
+    EXPECT_EQ(strips[2].vertices[1].x, 300 + 38);
+    EXPECT_EQ(strips[2].vertices[1].y, 250 + 65);
+}
+
+// A menu on a piece of a board on a screen that holds buttons: the items keep clear of the
+// buttons (drawn over the menu), of the screen's edges and of the piece's own centre.
+TEST_F(PieMenuTest, ItemsKeepClearOfButtonsTheScreenEdgesAndThePiecesCentre) {
+    auto screen = std::make_shared<ConcreteGameObject>();
+    screen->SetObjectName("puzzle");
+    auto board = std::make_shared<ConcreteGameObject>();
+    board->SetObjectName("board");
+    board->SetParent(ParentLink(screen));
+    screen->AddChildObject(board);
+    auto go = std::make_shared<ConcreteGameObject>();
+    go->SetObjectName("start");
+    go->SetObjectType("button");
+    go->SetXpos(684);
+    go->SetYpos(190);
+    go->SetWidth(110);
+    go->SetHeight(110);
+    screen->AddChildObject(go);
+    struct Case {
+        const char* where;
+        int x, y, items;
+    };
+    const Case cases[] = {
+        {"beside GO (a piece in the middle column)", 566, 229, 7},
+        {"beside GO, a big menu", 566, 277, 18},
+        {"bottom row, middle column: item 2 lay on the piece", 374, 469, 6},
+        {"bottom row, middle column, one item", 374, 469, 2},
+        {"top left corner", 182, 85, 18},
+        {"bottom right corner", 614, 469, 20},
+    };
+    for (const Case& c : cases) {
+        auto piece = std::make_shared<ConcreteGameObject>();
+        piece->SetObjectName("planet0");
+        piece->SetXpos(static_cast<int16_t>(c.x));
+        piece->SetYpos(static_cast<int16_t>(c.y));
+        piece->SetWidth(48);
+        piece->SetHeight(48);
+        piece->SetParent(ParentLink(board));
+        board->AddChildObject(piece);
+        auto menu = Menu(c.items);
+        for (const auto& item : menu->Children()) {
+            item->SetWidth(48);
+            item->SetHeight(48);
+        }
+        menu->SetParent(ParentLink(piece));
+        piece->AddChildObject(menu);
+        menu->RefreshDirectX(nullptr, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), 1);
+        for (int i = 1; i <= c.items; ++i) {
+            const auto [cx, cy] = menu->ItemCentre(c.x, c.y, i);
+            const auto& item = menu->Children().Item(i);
+            // Where it is drawn and where a click chooses it are the same place.
+            EXPECT_EQ(c.x + menu->xpos() + item->xpos() + 24, cx) << c.where << " item " << i;
+            EXPECT_EQ(c.y + menu->ypos() + item->ypos() + 24, cy) << c.where << " item " << i;
+            const int left = cx - 24;
+            const int top = cy - 24;
+            EXPECT_TRUE(left >= 0 && top >= 0 && left + 48 <= 800 && top + 48 <= 600)
+                << c.where << " item " << i;
+            EXPECT_FALSE(left < 684 + 110 && 684 < left + 48 && top < 190 + 110 && 190 < top + 48)
+                << c.where << " item " << i << " under GO at " << left << "," << top;
+            EXPECT_FALSE(c.x + 24 >= left && c.x + 24 < left + 48 && c.y + 24 >= top && c.y + 24 < top + 48)
+                << c.where << " item " << i << " on the piece's centre";
+        }
+        board->Children().Clear();
+    }
 }
 
 TEST_F(PieMenuTest, TheDiscTakesInverseSourceAlphaAfterAParticlePassAndLeavesBlendingOff) {
@@ -224,9 +292,9 @@ TEST_F(PieMenuTest, TheDiscTakesInverseSourceAlphaAfterAParticlePassAndLeavesBle
     m_recorder.DrawTriangleStrip(after, 3);
 
     const auto strips = m_recorder.CallsOf(RecordingDevice::Op::Strip);
-    ASSERT_EQ(strips.size(), 2u);
+    ASSERT_EQ(strips.size(), 3u);
     EXPECT_EQ(strips[0].blend, BlendMode::Alpha);
-    EXPECT_EQ(strips[1].blend, BlendMode::Opaque);
+    EXPECT_EQ(strips[2].blend, BlendMode::Opaque);
 }
 
 TEST_F(PieMenuTest, OtherDirectivesNeitherPlaceNorDrawTheDisc) {
@@ -241,9 +309,6 @@ TEST_F(PieMenuTest, OtherDirectivesNeitherPlaceNorDrawTheDisc) {
         menu->RefreshDirectX(nullptr, 300, 250, c.directive);
         EXPECT_EQ(menu->xpos(), 11) << c.directive;
         EXPECT_EQ(m_recorder.CallsOf(RecordingDevice::Op::Strip).size(), c.itemStrips) << c.directive;
-        for (const auto& call : m_recorder.calls) {
-            EXPECT_NE(call.texture, TextureOf(ParticleTexture::pieparticle)) << c.directive;
-        }
     }
 }
 
@@ -268,14 +333,60 @@ TEST_F(PieMenuTest, ShowingAndHidingByTypeShowsAndHidesTheDiscAndItems) {
     EXPECT_EQ(drawn(), 0u);
     tell("showtype_PieMenu");
     EXPECT_TRUE(menu->Visible());
-    EXPECT_EQ(drawn(), 4u);  // the disc and three items
+    EXPECT_EQ(drawn(), 5u);  // the disc (inside and rim) and three items
     EXPECT_EQ(DiscCentre(*menu), Position(324, 274));
     tell("hidetype_piemenu");
     EXPECT_EQ(drawn(), 0u);
     // The items were never hidden themselves: the menu shows them all again.
     for (const auto& item : menu->Children()) EXPECT_TRUE(item->Visible());
     tell("showtype_piemenu");
-    EXPECT_EQ(drawn(), 4u);
+    EXPECT_EQ(drawn(), 5u);
+}
+
+TEST_F(PieMenuTest, TheItemUnderThePointerShowsItsNameInACaptionAboveIt) {
+    auto caption = std::make_shared<RecordingDevice::FakeTexture>(60, 20);
+    std::vector<std::string> asked;
+    BoardServices().ItemCaption = [&](const std::string& name) {
+        asked.push_back(name);
+        return TextureRef{caption, 60, 20};
+    };
+    auto menu = Menu(3);
+    for (const auto& item : menu->Children()) {
+        item->SetWidth(48);
+        item->SetHeight(48);
+    }
+    const auto captionStrips = [&] {
+        m_recorder.calls.clear();
+        menu->RefreshDirectX(nullptr, 300, 250, 1);
+        std::vector<RecordingDevice::Call> found;
+        for (const auto& call : m_recorder.CallsOf(RecordingDevice::Op::Strip)) {
+            if (call.texture == caption.get()) found.push_back(call);
+        }
+        return found;
+    };
+    // Placed beside an owner at (300, 250) (the middle: the menu on the owner), item 2 of 3
+    // stands at (-38, -65) from it. Pointer events reach the menu relative to its owner.
+    menu->RefreshDirectX(nullptr, 300, 250, 1);
+    const std::shared_ptr<GameObject> second = menu->Children().Item(2);
+    menu->UpdateGameObject(second->xpos() + 10, second->ypos() + 10, "mouseover_hand");
+    EXPECT_EQ(menu->HoverItem(), second);
+    const auto shown = captionStrips();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(asked.back(), "item2");
+    // Centred over the item, just above it.
+    const auto& quad = shown[0].vertices;
+    EXPECT_EQ(quad[1].x, 300 + second->xpos() + 24 - 30);
+    EXPECT_EQ(quad[1].y, 250 + second->ypos() - 20 - 2);
+    EXPECT_EQ(quad[2].x - quad[1].x, 60);
+
+    // Off the items, or hidden, the menu shows no caption.
+    menu->UpdateGameObject(0, 0, "mouseover_hand");
+    EXPECT_FALSE(menu->HoverItem());
+    EXPECT_TRUE(captionStrips().empty());
+    menu->UpdateGameObject(second->xpos() + 10, second->ypos() + 10, "mouseover_hand");
+    menu->SetVisible(false);
+    menu->UpdateGameObject(second->xpos() + 10, second->ypos() + 10, "mouseover_hand");
+    EXPECT_FALSE(menu->HoverItem());
 }
 
 TEST_F(PieMenuTest, TheBoardsFactoryMakesPieMenusAndPointSystems) {
