@@ -22,13 +22,15 @@ void FrameCommands::AddClip(const SDL_Rect* rect) {
 }
 
 void FrameCommands::AddDraw(Op op, BlendMode blend, const std::shared_ptr<Texture>& owner, uint64_t textureId,
-                            SDL_Texture* texture, const ScreenVertex* vertices, int count, float pointSize) {
+                            SDL_Texture* texture, const uint32_t* pixels, const ScreenVertex* vertices,
+                            int count, float pointSize) {
     Command c;
     c.op = op;
     c.blend = blend;
     c.pointSize = pointSize;
     c.textureId = textureId;
     c.texture = texture;
+    c.pixels = pixels;
     c.first = static_cast<int>(m_vertices.size());
     c.count = count;
     m_vertices.insert(m_vertices.end(), vertices, vertices + count);

@@ -26,8 +26,9 @@ class FrameCommands {
         float pointSize = 0;     // Points
         uint64_t textureId = 0;  // 0: none (the device's white texture)
         SDL_Texture* texture = nullptr;
-        int first = 0, count = 0;  // into Vertices()
-        bool clipped = false;      // Clip: a rectangle, or none (the whole target)
+        const uint32_t* pixels = nullptr;  // the texture's ARGB8888 pixels, where the device keeps them
+        int first = 0, count = 0;          // into Vertices()
+        bool clipped = false;              // Clip: a rectangle, or none (the whole target)
         SDL_Rect clip{0, 0, 0, 0};
     };
 
@@ -37,7 +38,8 @@ class FrameCommands {
     // Keeps `owner` alive until Reset, so that a texture released in mid-frame is still there
     // when the frame is drawn.
     void AddDraw(Op op, BlendMode blend, const std::shared_ptr<Texture>& owner, uint64_t textureId,
-                 SDL_Texture* texture, const ScreenVertex* vertices, int count, float pointSize = 0);
+                 SDL_Texture* texture, const uint32_t* pixels, const ScreenVertex* vertices, int count,
+                 float pointSize = 0);
 
     bool Empty() const { return m_commands.empty(); }
     // True when the list begins by clearing the whole target, so that what it draws does not
