@@ -60,7 +60,9 @@ TEST_P(SoftBlitTest, GivesTheCopiesOfSdlsSoftwareRendererWithinARoundingStep) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr);
     const int texW = 37, texH = 29;  // odd widths leave rows that are not whole groups of pixels
-    const std::vector<uint32_t> texels = RandomPixels(rng, static_cast<size_t>(texW) * texH);
+    std::vector<uint32_t> texels = RandomPixels(rng, static_cast<size_t>(texW) * texH);
+    // Clear rows, whose colours must not show, like the soft edges of a particle.
+    for (size_t i = 0; i < static_cast<size_t>(texW) * 6; ++i) texels[i] &= 0x00FFFFFFu;
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texW, texH);
     SDL_UpdateTexture(texture, nullptr, texels.data(), texW * 4);

@@ -110,33 +110,46 @@ inline __m128i ModulatedHalf(__m128i s, __m128i d, __m128i mod, BlendMode blend)
     return _mm_add_epi16(premultiplied, Div255x8(_mm_mullo_epi16(d, keep)));
 }
 
-void RowSse2(const uint32_t* src, uint32_t* dst, int count, SDL_Color colour, BlendMode blend) {
+// Four pixels at `src` and `dst`.
+inline void Group(const uint32_t* src, uint32_t* dst, bool shiftBlend, __m128i mod, BlendMode blend) {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a, zero);
+    // Clear source pixels leave a blended or added target as it is (exactly, in every formula),
+    // and the soft edges of particles are mostly clear.
+    if (blend != BlendMode::Opaque && _mm_movemask_epi8(clear) == 0xFFFF) return;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    __m128i out;
+    if (shiftBlend) {
+        out = _mm_packus_epi16(ShiftBlendHalf(sLo, dLo), ShiftBlendHalf(sHi, dHi));
+        // The target where the source is clear, the source where it is opaque.
+        const __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
+        const __m128i blended = _mm_andnot_si128(_mm_or_si128(clear, opaque), out);
+        out = _mm_or_si128(blended, _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(opaque, s)));
+    } else {
+        out = _mm_packus_epi16(ModulatedHalf(sLo, dLo, mod, blend), ModulatedHalf(sHi, dHi, mod, blend));
+        if (blend == BlendMode::Additive) out = _mm_adds_epu8(out, d);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+}
+
+void RowSse2(const uint32_t* src, uint32_t* dst, int count, SDL_Color colour, BlendMode blend) {
     const bool shiftBlend = blend == BlendMode::Alpha && Unmodulated(colour);
     const __m128i mod =
         _mm_set_epi16(colour.a, colour.r, colour.g, colour.b, colour.a, colour.r, colour.g, colour.b);
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-        const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-        __m128i out;
-        if (shiftBlend) {
-            out = _mm_packus_epi16(ShiftBlendHalf(sLo, dLo), ShiftBlendHalf(sHi, dHi));
-            // The target where the source is clear, the source where it is opaque.
-            const __m128i a = _mm_srli_epi32(s, 24);
-            const __m128i clear = _mm_cmpeq_epi32(a, zero);
-            const __m128i opaque = _mm_cmpeq_epi32(a, _mm_set1_epi32(255));
-            const __m128i blended = _mm_andnot_si128(_mm_or_si128(clear, opaque), out);
-            out = _mm_or_si128(blended, _mm_or_si128(_mm_and_si128(clear, d), _mm_and_si128(opaque, s)));
-        } else {
-            out = _mm_packus_epi16(ModulatedHalf(sLo, dLo, mod, blend), ModulatedHalf(sHi, dHi, mod, blend));
-            if (blend == BlendMode::Additive) out = _mm_adds_epu8(out, d);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
-    }
-    RowPortable(src + i, dst + i, count - i, colour, blend);
+    for (; i + 4 <= count; i += 4) Group(src + i, dst + i, shiftBlend, mod, blend);
+    if (i == count) return;
+    // The last one to three pixels as a group of four: particles are narrow, so these are many.
+    // The spare source pixels are clear and the spare target pixels are not stored.
+    uint32_t s[4] = {0, 0, 0, 0}, d[4] = {0, 0, 0, 0};
+    std::copy(src + i, src + count, s);
+    std::copy(dst + i, dst + count, d);
+    Group(s, d, shiftBlend, mod, blend);
+    std::copy(d, d + (count - i), dst + i);
 }
 
 #endif
@@ -167,6 +180,8 @@ void BlitRow(const uint32_t* src, uint32_t* dst, int count, SDL_Color colour, Bl
 void SoftBlit(const BlitSource& source, SDL_Rect from, const BlitTarget& target, const SDL_Rect& clip,
               int toX, int toY, SDL_Color colour, BlendMode blend, BlitPath path) {
     if (!source.pixels || !target.pixels) return;
+    // A clear colour blends or adds nothing.
+    if (colour.a == 0 && blend != BlendMode::Opaque) return;
     // The source rectangle cut to the source; the destination moves with its cut edges.
     if (from.x < 0) {
         from.w += from.x;
