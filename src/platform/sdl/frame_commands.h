@@ -47,6 +47,13 @@ class FrameCommands {
     bool StartsWithClear() const { return !m_commands.empty() && m_commands.front().op == Op::Clear; }
     // Same calls, blend modes, texture ids, colours, sizes and vertices, bit for bit.
     bool SameAs(const FrameCommands& other) const;
+    // Where this list draws differently from `other`, when both start by clearing the whole
+    // target, clear nowhere else, and make the same calls with the same textures, blend modes and
+    // clips, differing only in vertices, colours and point sizes: the box (in whole pixels, with
+    // a margin) around the differing calls' vertices in both lists, cut to w x h. Outside it both
+    // lists give the same pixels, since a call draws nothing outside its vertices. False when the
+    // lists differ in any other way.
+    bool ChangedArea(const FrameCommands& other, int w, int h, SDL_Rect* area) const;
 
     const std::vector<Command>& Commands() const { return m_commands; }
     const ScreenVertex* Vertices(const Command& c) const { return m_vertices.data() + c.first; }

@@ -343,7 +343,14 @@ void SdlDrawDevice::Flush() {
     }
     const uint64_t start = SDL_GetPerformanceCounter();
     BeginScene();
-    Replay(m_pending);
+    // Where the target holds the frame before and this one differs from it only in a part, only
+    // that part is drawn again; a change over much of the frame is drawn whole.
+    SDL_Rect changed;
+    const bool partial = m_skipUnchanged && whole && m_shownValid &&
+                         m_pending.ChangedArea(m_shown, kBackBufferWidth, kBackBufferHeight, &changed) &&
+                         changed.w * changed.h * 2 < kBackBufferWidth * kBackBufferHeight;
+    if (partial) ++m_stats.framesPartial;
+    Replay(m_pending, partial ? &changed : nullptr);
     SDL_RenderFlush(m_life->renderer);
     m_sdlQueued = false;
     m_stats.rasterSeconds += Seconds(start, SDL_GetPerformanceCounter());
@@ -356,15 +363,30 @@ void SdlDrawDevice::Flush() {
     m_pending.Reset();
 }
 
-void SdlDrawDevice::Replay(const FrameCommands& frame) {
+void SdlDrawDevice::Replay(const FrameCommands& frame, const SDL_Rect* limit) {
     SDL_Renderer* renderer = m_life->renderer;
-    m_clip = SDL_Rect{0, 0, kBackBufferWidth, kBackBufferHeight};
+    const SDL_Rect screen{0, 0, kBackBufferWidth, kBackBufferHeight};
+    // Every draw stays inside `limit`: each clip is cut to it.
+    auto setClip = [&](const SDL_Rect* rect) {
+        m_clip = rect ? *rect : screen;
+        if (limit && !SDL_IntersectRect(&m_clip, limit, &m_clip)) m_clip = SDL_Rect{0, 0, 0, 0};
+        m_clipEmpty = m_clip.w <= 0 || m_clip.h <= 0;
+        SDL_RenderSetClipRect(renderer, rect || limit ? &m_clip : nullptr);
+    };
+    setClip(nullptr);
     for (const FrameCommands::Command& c : frame.Commands()) {
+        if (m_clipEmpty && c.op != FrameCommands::Op::Clip) continue;
         switch (c.op) {
             case FrameCommands::Op::Clear: {
                 const SDL_Color colour = ToSdlColour(c.colour);
                 SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-                SDL_RenderClear(renderer);
+                if (limit) {
+                    // Clearing ignores the clip; filling without blending sets the same pixels.
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                    SDL_RenderFillRect(renderer, &m_clip);
+                } else {
+                    SDL_RenderClear(renderer);
+                }
                 m_sdlQueued = true;
                 break;
             }
@@ -378,8 +400,7 @@ void SdlDrawDevice::Replay(const FrameCommands& frame) {
                 LinesNow(frame.Vertices(c), c.count, c.texture, c.blend);
                 break;
             case FrameCommands::Op::Clip:
-                SDL_RenderSetClipRect(renderer, c.clipped ? &c.clip : nullptr);
-                m_clip = c.clipped ? c.clip : SDL_Rect{0, 0, kBackBufferWidth, kBackBufferHeight};
+                setClip(c.clipped ? &c.clip : nullptr);
                 break;
         }
     }

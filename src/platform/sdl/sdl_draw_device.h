@@ -83,7 +83,9 @@ class SdlDrawDevice final : public DrawDevice {
     // Off by default. When on, a frame that starts with Clear and asks for exactly what the frame
     // on the target asked for (same calls, vertices, blend modes and textures) is not drawn, and
     // Present shows nothing new (the window keeps the picture; it is shown again when the window
-    // is exposed or resized). Drawing on Renderer() directly is then not allowed.
+    // is exposed or resized); a frame that differs from it only in where some calls draw (see
+    // FrameCommands::ChangedArea) is drawn only inside the area that changed, when that is less
+    // than half of the frame. Drawing on Renderer() directly is then not allowed.
     void SetSkipUnchangedFrames(bool on);
 
     // Counters since the device was made, for a frame-rate display.
@@ -91,6 +93,7 @@ class SdlDrawDevice final : public DrawDevice {
         uint64_t presents = 0;       // Present calls
         uint64_t framesDrawn = 0;    // frames whose calls were drawn
         uint64_t framesSkipped = 0;  // frames equal to the one on the target
+        uint64_t framesPartial = 0;  // of framesDrawn, those drawn only where they changed
         double drawSeconds = 0;      // from each frame's Clear to the end of its Present
         double rasterSeconds = 0;    // drawing the kept calls and showing the frame
     };
@@ -117,7 +120,8 @@ class SdlDrawDevice final : public DrawDevice {
 
     // Draws the kept calls of the frame (or skips them, see SetSkipUnchangedFrames).
     void Flush();
-    void Replay(const FrameCommands& frame);
+    // Draws the calls, all of them inside `limit` where one is given.
+    void Replay(const FrameCommands& frame, const SDL_Rect* limit = nullptr);
     void StripNow(const ScreenVertex* v, int count, SDL_Texture* texture, const uint32_t* pixels,
                   uint64_t textureId, BlendMode blend);
     void PointsNow(const ScreenVertex* v, int count, float pointSize, SDL_Texture* texture,
@@ -159,6 +163,7 @@ class SdlDrawDevice final : public DrawDevice {
     // have not reached the surface yet.
     SDL_Rect m_clip{0, 0, kBackBufferWidth, kBackBufferHeight};
     bool m_sdlQueued = false;
+    bool m_clipEmpty = false;  // the clip holds no pixel: draws are skipped
 
     // Reused between draws so that drawing allocates nothing once warmed up.
     std::vector<SDL_Vertex> m_vertices;
