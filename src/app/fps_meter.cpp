@@ -10,12 +10,15 @@ std::string FpsLine(const SdlDrawDevice::FrameStats& before, const SdlDrawDevice
     if (shown == 0 || !(seconds > 0)) return {};
     const uint64_t drawn = now.framesDrawn - before.framesDrawn;
     const uint64_t same = now.framesSkipped - before.framesSkipped;
+    const uint64_t partial = now.framesPartial - before.framesPartial;
     const double perFrame = 1000.0 / static_cast<double>(shown);
     char text[200];
     std::snprintf(text, sizeof text,
-                  "fps %.1f (%llu drawn, %llu unchanged), frame %.1f ms, draw %.2f ms (of it raster %.2f ms)",
+                  "fps %.1f (%llu drawn, %llu of them in part, %llu unchanged), frame %.1f ms, draw %.2f ms "
+                  "(of it raster %.2f ms)",
                   static_cast<double>(shown) / seconds, static_cast<unsigned long long>(drawn),
-                  static_cast<unsigned long long>(same), 1000.0 * seconds / static_cast<double>(shown),
+                  static_cast<unsigned long long>(partial), static_cast<unsigned long long>(same),
+                  1000.0 * seconds / static_cast<double>(shown),
                   (now.drawSeconds - before.drawSeconds) * perFrame,
                   (now.rasterSeconds - before.rasterSeconds) * perFrame);
     return text;

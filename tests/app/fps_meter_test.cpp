@@ -17,10 +17,12 @@ TEST(FpsLine, GivesRatesAndTimesPerFrameShown) {
     now.presents += 28;
     now.framesDrawn += 7;
     now.framesSkipped += 21;
+    now.framesPartial += 5;
     now.drawSeconds += 0.056;    // 2 ms a frame
     now.rasterSeconds += 0.028;  // 1 ms a frame
     EXPECT_EQ(FpsLine(before, now, 1.0),
-              "fps 28.0 (7 drawn, 21 unchanged), frame 35.7 ms, draw 2.00 ms (of it raster 1.00 ms)");
+              "fps 28.0 (7 drawn, 5 of them in part, 21 unchanged), frame 35.7 ms, draw 2.00 ms (of it "
+              "raster 1.00 ms)");
 }
 
 TEST(FpsLine, SaysNothingWithoutFramesOrTime) {

@@ -207,8 +207,9 @@ TEST(SdlCopyPath, StretchedCopiesStayWithinTheirBudgetAndGoWithTheirTexture) {
     {
         ScaledTextures scaled(renderer, 1000);
         const SDL_Rect whole{0, 0, 8, 8};
-        SDL_Texture* a = scaled.Get(source, 1, whole, 20, 20);  // 400 pixels
+        const ScaledTextures::Copy* a = scaled.Get(source, 1, whole, 20, 20);  // 400 pixels
         ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->pixels.size(), 400u);
         EXPECT_EQ(scaled.Get(source, 1, whole, 20, 20), a);  // made once
         ASSERT_NE(scaled.Get(source, 2, whole, 20, 20), nullptr);
         EXPECT_EQ(scaled.PixelsKept(), 800);

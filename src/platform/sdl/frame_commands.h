@@ -26,8 +26,9 @@ class FrameCommands {
         float pointSize = 0;     // Points
         uint64_t textureId = 0;  // 0: none (the device's white texture)
         SDL_Texture* texture = nullptr;
-        int first = 0, count = 0;  // into Vertices()
-        bool clipped = false;      // Clip: a rectangle, or none (the whole target)
+        const uint32_t* pixels = nullptr;  // the texture's ARGB8888 pixels, where the device keeps them
+        int first = 0, count = 0;          // into Vertices()
+        bool clipped = false;              // Clip: a rectangle, or none (the whole target)
         SDL_Rect clip{0, 0, 0, 0};
     };
 
@@ -37,7 +38,8 @@ class FrameCommands {
     // Keeps `owner` alive until Reset, so that a texture released in mid-frame is still there
     // when the frame is drawn.
     void AddDraw(Op op, BlendMode blend, const std::shared_ptr<Texture>& owner, uint64_t textureId,
-                 SDL_Texture* texture, const ScreenVertex* vertices, int count, float pointSize = 0);
+                 SDL_Texture* texture, const uint32_t* pixels, const ScreenVertex* vertices, int count,
+                 float pointSize = 0);
 
     bool Empty() const { return m_commands.empty(); }
     // True when the list begins by clearing the whole target, so that what it draws does not
@@ -45,6 +47,13 @@ class FrameCommands {
     bool StartsWithClear() const { return !m_commands.empty() && m_commands.front().op == Op::Clear; }
     // Same calls, blend modes, texture ids, colours, sizes and vertices, bit for bit.
     bool SameAs(const FrameCommands& other) const;
+    // Where this list draws differently from `other`, when both start by clearing the whole
+    // target, clear nowhere else, and make the same calls with the same textures, blend modes and
+    // clips, differing only in vertices, colours and point sizes: the box (in whole pixels, with
+    // a margin) around the differing calls' vertices in both lists, cut to w x h. Outside it both
+    // lists give the same pixels, since a call draws nothing outside its vertices. False when the
+    // lists differ in any other way.
+    bool ChangedArea(const FrameCommands& other, int w, int h, SDL_Rect* area) const;
 
     const std::vector<Command>& Commands() const { return m_commands; }
     const ScreenVertex* Vertices(const Command& c) const { return m_vertices.data() + c.first; }

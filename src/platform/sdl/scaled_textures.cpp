@@ -8,13 +8,14 @@ ScaledTextures::~ScaledTextures() {
     Clear();
 }
 
-SDL_Texture* ScaledTextures::Get(SDL_Texture* source, uint64_t sourceId, const SDL_Rect& from, int w, int h) {
+const ScaledTextures::Copy* ScaledTextures::Get(SDL_Texture* source, uint64_t sourceId, const SDL_Rect& from,
+                                                int w, int h) {
     if (!source || w <= 0 || h <= 0) return nullptr;
     const Key key{sourceId, from.x, from.y, from.w, from.h, w, h};
     ++m_clock;
     if (auto it = m_entries.find(key); it != m_entries.end()) {
         it->second.lastUse = m_clock;
-        return it->second.texture;
+        return &it->second.copy;
     }
     SDL_Texture* scaled =
         SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -36,21 +37,27 @@ SDL_Texture* ScaledTextures::Get(SDL_Texture* source, uint64_t sourceId, const S
     SDL_Texture* target = SDL_GetRenderTarget(m_renderer);
     bool ok = SDL_SetRenderTarget(m_renderer, scaled) == 0;
     ok = ok && SDL_RenderCopy(m_renderer, source, &from, nullptr) == 0;
-    SDL_SetRenderTarget(m_renderer, target);  // flushes the stretch
+    Copy copy;
+    copy.w = w;
+    copy.h = h;
+    copy.pixels.resize(static_cast<size_t>(w) * h);
+    ok = ok &&
+         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, copy.pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_DestroyTexture(scaled);
 
     SDL_SetTextureBlendMode(source, blend);
     SDL_SetTextureColorMod(source, r, g, b);
     SDL_SetTextureAlphaMod(source, a);
     if (!ok) {
         std::fprintf(stderr, "a scaled texture of %dx%d pixels was not made: %s\n", w, h, SDL_GetError());
-        SDL_DestroyTexture(scaled);
         return nullptr;
     }
-    const int64_t pixels = static_cast<int64_t>(w) * h;
-    m_entries[key] = Entry{scaled, pixels, m_clock};
-    m_pixels += pixels;
+    m_pixels += static_cast<int64_t>(w) * h;
+    Entry& entry = m_entries[key];
+    entry = Entry{std::move(copy), m_clock};
     Evict();
-    return scaled;
+    return &entry.copy;
 }
 
 void ScaledTextures::Evict() {
@@ -60,8 +67,7 @@ void ScaledTextures::Evict() {
         for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
             if (it->second.lastUse < oldest->second.lastUse) oldest = it;
         }
-        m_pixels -= oldest->second.pixels;
-        SDL_DestroyTexture(oldest->second.texture);
+        m_pixels -= static_cast<int64_t>(oldest->second.copy.pixels.size());
         m_entries.erase(oldest);
     }
 }
@@ -70,14 +76,12 @@ void ScaledTextures::Forget(uint64_t sourceId) {
     auto it = m_entries.lower_bound(
         Key{sourceId, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN});
     while (it != m_entries.end() && std::get<0>(it->first) == sourceId) {
-        m_pixels -= it->second.pixels;
-        SDL_DestroyTexture(it->second.texture);
+        m_pixels -= static_cast<int64_t>(it->second.copy.pixels.size());
         it = m_entries.erase(it);
     }
 }
 
 void ScaledTextures::Clear() {
-    for (auto& [key, entry] : m_entries) SDL_DestroyTexture(entry.texture);
     m_entries.clear();
     m_pixels = 0;
 }

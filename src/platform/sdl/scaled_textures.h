@@ -6,13 +6,14 @@
 // given size, or a picture stretched over a board, is drawn hundreds of times a second at the
 // same size: stretching it once, exactly as the renderer would (the same linear stretch into a
 // surface of the drawn size), and blitting that copy gives the same pixels at a fraction of the
-// cost.
+// cost. The copies are kept as pixels, which the device blits itself (SoftBlit).
 #pragma once
 #include <SDL.h>
 
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace zg {
 
@@ -26,11 +27,15 @@ class ScaledTextures {
     ScaledTextures(const ScaledTextures&) = delete;
     ScaledTextures& operator=(const ScaledTextures&) = delete;
 
+    struct Copy {
+        std::vector<uint32_t> pixels;  // ARGB8888, w x h, rows w pixels apart
+        int w = 0, h = 0;
+    };
     // `source` (known by `sourceId`, never reused) cut to `from` and stretched to w x h with the
-    // source's own scale mode, as a texture that may be blitted unscaled. The render target is
-    // the same after the call as before. Null when the renderer refuses (the caller then draws
-    // the scaled copy itself).
-    SDL_Texture* Get(SDL_Texture* source, uint64_t sourceId, const SDL_Rect& from, int w, int h);
+    // source's own scale mode, as the renderer stretches it. The render target is the same after
+    // the call as before. Null when the renderer refuses (the caller then draws the scaled copy
+    // through the renderer). Valid until the next call.
+    const Copy* Get(SDL_Texture* source, uint64_t sourceId, const SDL_Rect& from, int w, int h);
     // Drops the copies of a source that is going away.
     void Forget(uint64_t sourceId);
     // Drops every copy (the renderer is going away, or its targets were lost).
@@ -42,8 +47,7 @@ class ScaledTextures {
   private:
     using Key = std::tuple<uint64_t, int, int, int, int, int, int>;  // id, from, w, h
     struct Entry {
-        SDL_Texture* texture = nullptr;
-        int64_t pixels = 0;
+        Copy copy;
         uint64_t lastUse = 0;
     };
     void Evict();

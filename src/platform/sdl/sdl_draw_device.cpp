@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_draw_device.h"
 
+#include "platform/sdl/soft_blit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,8 +23,13 @@ std::atomic<uint64_t> g_nextTextureId{1};
 
 class SdlDrawDevice::SdlTexture final : public Texture {
   public:
-    SdlTexture(std::shared_ptr<Life> life, SDL_Texture* texture, int w, int h)
-        : m_life(std::move(life)), m_texture(texture), m_id(g_nextTextureId++), m_w(w), m_h(h) {}
+    SdlTexture(std::shared_ptr<Life> life, SDL_Texture* texture, int w, int h, std::vector<uint32_t> pixels)
+        : m_life(std::move(life)),
+          m_texture(texture),
+          m_id(g_nextTextureId++),
+          m_w(w),
+          m_h(h),
+          m_pixels(std::move(pixels)) {}
     ~SdlTexture() override {
         if (!m_life->renderer) return;
         if (m_life->scaled) m_life->scaled->Forget(m_id);
@@ -33,12 +40,16 @@ class SdlDrawDevice::SdlTexture final : public Texture {
     const Life* Owner() const { return m_life.get(); }
     SDL_Texture* Handle() const { return m_texture; }
     uint64_t Id() const { return m_id; }
+    // The texture's pixels as uploaded, kept on the software renderer for the device's own
+    // copies; null elsewhere.
+    const uint32_t* Pixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
 
   private:
     std::shared_ptr<Life> m_life;
     SDL_Texture* m_texture;
     uint64_t m_id;
     int m_w, m_h;
+    std::vector<uint32_t> m_pixels;
 };
 
 namespace {
@@ -100,8 +111,8 @@ std::unique_ptr<SdlDrawDevice> SdlDrawDevice::ForRenderer(SDL_Renderer* renderer
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
-        if (error) *error = "the renderer cannot draw into textures";
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        Report(error, "renderer information");
         return nullptr;
     }
     // The logical size belongs to the window target: Present's copy of the frame is scaled
@@ -109,6 +120,28 @@ std::unique_ptr<SdlDrawDevice> SdlDrawDevice::ForRenderer(SDL_Renderer* renderer
     SDL_SetRenderTarget(renderer, nullptr);
     if (SDL_RenderSetLogicalSize(renderer, kBackBufferWidth, kBackBufferHeight) != 0) {
         Report(error, "logical size");
+        return nullptr;
+    }
+    if (info.flags & SDL_RENDERER_SOFTWARE) {
+        // The frame is drawn on a surface of the device's own, where the device copies sprites
+        // and particles itself, exactly as headless; Present hands it to the window's renderer
+        // through a streaming texture (one plain copy of the frame).
+        std::unique_ptr<SdlDrawDevice> device = CreateSoftware(error);
+        if (!device) return nullptr;
+        device->m_frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                            kBackBufferWidth, kBackBufferHeight);
+        if (!device->m_frame) {
+            Report(error, "frame texture");
+            return nullptr;
+        }
+        SDL_SetTextureScaleMode(device->m_frame, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(device->m_frame, SDL_BLENDMODE_NONE);
+        device->m_window = renderer;
+        SDL_AddEventWatch(&SdlDrawDevice::WatchEvents, device.get());
+        return device;
+    }
+    if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) {
+        if (error) *error = "the renderer cannot draw into textures";
         return nullptr;
     }
     SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -126,6 +159,8 @@ std::unique_ptr<SdlDrawDevice> SdlDrawDevice::ForRenderer(SDL_Renderer* renderer
     }
     std::unique_ptr<SdlDrawDevice> device(new SdlDrawDevice());
     device->m_frame = frame;
+    device->m_frameIsTarget = true;
+    device->m_window = renderer;
     if (!device->Init(renderer, error)) return nullptr;
     SDL_AddEventWatch(&SdlDrawDevice::WatchEvents, device.get());
     return device;
@@ -189,9 +224,10 @@ bool SdlDrawDevice::MakeWhite(std::string* error) {
         Report(error, "white texture");
         return false;
     }
-    const uint32_t white = 0xFFFFFFFF;
+    const uint32_t white = kWhitePixel;
     SDL_UpdateTexture(m_white, nullptr, &white, 4);
     m_boundSdl = m_white;
+    m_boundPixels = &kWhitePixel;
     return true;
 }
 
@@ -207,7 +243,7 @@ SdlDrawDevice::~SdlDrawDevice() {
     m_life->scaled = nullptr;
     if (m_white) SDL_DestroyTexture(m_white);
     if (m_frame) {
-        SDL_SetRenderTarget(renderer, nullptr);
+        if (m_frameIsTarget) SDL_SetRenderTarget(m_window, nullptr);
         SDL_DestroyTexture(m_frame);
     }
     if (m_ownsRenderer) SDL_DestroyRenderer(renderer);
@@ -242,7 +278,15 @@ std::shared_ptr<Texture> SdlDrawDevice::CreateTexture(const Picture& picture,
                      SDL_GetError());
         return nullptr;
     }
-    if (!keyRgb) {
+    std::vector<uint32_t> kept;
+    if (m_software) {
+        // Kept for the device's own copies (SDL does not hand out a static texture's pixels).
+        const uint32_t key = keyRgb ? 0xFF000000u | (*keyRgb & 0xFFFFFFu) : 0;
+        kept.assign(picture.pixels.begin(),
+                    picture.pixels.begin() + static_cast<ptrdiff_t>(picture.width) * picture.height);
+        if (keyRgb) std::replace(kept.begin(), kept.end(), key, 0u);
+        SDL_UpdateTexture(texture, nullptr, kept.data(), picture.width * 4);
+    } else if (!keyRgb) {
         SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), picture.width * 4);
     } else {
         // Keyed in bands of rows through one small buffer: a large sheet is never copied whole.
@@ -262,17 +306,19 @@ std::shared_ptr<Texture> SdlDrawDevice::CreateTexture(const Picture& picture,
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // Not every renderer filters; where it cannot, nearest is what there is.
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(m_life, texture, picture.width, picture.height);
+    return std::make_shared<SdlTexture>(m_life, texture, picture.width, picture.height, std::move(kept));
 }
 
 void SdlDrawDevice::SetTexture(std::shared_ptr<Texture> texture) {
     const auto* own = dynamic_cast<const SdlTexture*>(texture.get());
     if (own && own->Owner() == m_life.get()) {
         m_boundSdl = own->Handle();
+        m_boundPixels = own->Pixels();
         m_boundId = own->Id();
         m_bound = std::move(texture);
     } else {
         m_boundSdl = m_white;
+        m_boundPixels = &kWhitePixel;
         m_boundId = 0;
         m_bound.reset();
     }
@@ -297,8 +343,16 @@ void SdlDrawDevice::Flush() {
     }
     const uint64_t start = SDL_GetPerformanceCounter();
     BeginScene();
-    Replay(m_pending);
+    // Where the target holds the frame before and this one differs from it only in a part, only
+    // that part is drawn again; a change over much of the frame is drawn whole.
+    SDL_Rect changed;
+    const bool partial = m_skipUnchanged && whole && m_shownValid &&
+                         m_pending.ChangedArea(m_shown, kBackBufferWidth, kBackBufferHeight, &changed) &&
+                         changed.w * changed.h * 2 < kBackBufferWidth * kBackBufferHeight;
+    if (partial) ++m_stats.framesPartial;
+    Replay(m_pending, partial ? &changed : nullptr);
     SDL_RenderFlush(m_life->renderer);
+    m_sdlQueued = false;
     m_stats.rasterSeconds += Seconds(start, SDL_GetPerformanceCounter());
     ++m_stats.framesDrawn;
     m_drawnSincePresent = true;
@@ -309,27 +363,44 @@ void SdlDrawDevice::Flush() {
     m_pending.Reset();
 }
 
-void SdlDrawDevice::Replay(const FrameCommands& frame) {
+void SdlDrawDevice::Replay(const FrameCommands& frame, const SDL_Rect* limit) {
     SDL_Renderer* renderer = m_life->renderer;
+    const SDL_Rect screen{0, 0, kBackBufferWidth, kBackBufferHeight};
+    // Every draw stays inside `limit`: each clip is cut to it.
+    auto setClip = [&](const SDL_Rect* rect) {
+        m_clip = rect ? *rect : screen;
+        if (limit && !SDL_IntersectRect(&m_clip, limit, &m_clip)) m_clip = SDL_Rect{0, 0, 0, 0};
+        m_clipEmpty = m_clip.w <= 0 || m_clip.h <= 0;
+        SDL_RenderSetClipRect(renderer, rect || limit ? &m_clip : nullptr);
+    };
+    setClip(nullptr);
     for (const FrameCommands::Command& c : frame.Commands()) {
+        if (m_clipEmpty && c.op != FrameCommands::Op::Clip) continue;
         switch (c.op) {
             case FrameCommands::Op::Clear: {
                 const SDL_Color colour = ToSdlColour(c.colour);
                 SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-                SDL_RenderClear(renderer);
+                if (limit) {
+                    // Clearing ignores the clip; filling without blending sets the same pixels.
+                    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                    SDL_RenderFillRect(renderer, &m_clip);
+                } else {
+                    SDL_RenderClear(renderer);
+                }
+                m_sdlQueued = true;
                 break;
             }
             case FrameCommands::Op::Strip:
-                StripNow(frame.Vertices(c), c.count, c.texture, c.textureId, c.blend);
+                StripNow(frame.Vertices(c), c.count, c.texture, c.pixels, c.textureId, c.blend);
                 break;
             case FrameCommands::Op::Points:
-                PointsNow(frame.Vertices(c), c.count, c.pointSize, c.texture, c.textureId, c.blend);
+                PointsNow(frame.Vertices(c), c.count, c.pointSize, c.texture, c.pixels, c.textureId, c.blend);
                 break;
             case FrameCommands::Op::Lines:
                 LinesNow(frame.Vertices(c), c.count, c.texture, c.blend);
                 break;
             case FrameCommands::Op::Clip:
-                SDL_RenderSetClipRect(renderer, c.clipped ? &c.clip : nullptr);
+                setClip(c.clipped ? &c.clip : nullptr);
                 break;
         }
     }
@@ -339,7 +410,7 @@ void SdlDrawDevice::Replay(const FrameCommands& frame) {
 
 void SdlDrawDevice::BeginScene() {
     // A window's renderer may have been pointed elsewhere between frames.
-    if (m_frame && SDL_GetRenderTarget(m_life->renderer) != m_frame)
+    if (m_frameIsTarget && SDL_GetRenderTarget(m_life->renderer) != m_frame)
         SDL_SetRenderTarget(m_life->renderer, m_frame);
 }
 
@@ -354,16 +425,20 @@ void SdlDrawDevice::SetFrameFiltering(bool smooth) {
 void SdlDrawDevice::Present() {
     Flush();
     ++m_stats.presents;
-    // The software device's surface is the frame itself; nothing to show.
+    // A headless device's surface is the frame itself; nothing to show.
     if (m_frame && (m_drawnSincePresent || !m_skipUnchanged || m_exposed.exchange(false))) {
         const uint64_t start = SDL_GetPerformanceCounter();
-        SDL_Renderer* renderer = m_life->renderer;
-        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_Renderer* renderer = m_window;
+        if (m_frameIsTarget) {
+            SDL_SetRenderTarget(renderer, nullptr);
+        } else {
+            SDL_UpdateTexture(m_frame, nullptr, m_surface->pixels, m_surface->pitch);
+        }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);  // the bars beside a scaled frame
         SDL_RenderCopy(renderer, m_frame, nullptr, nullptr);
         SDL_RenderPresent(renderer);
-        SDL_SetRenderTarget(renderer, m_frame);
+        if (m_frameIsTarget) SDL_SetRenderTarget(renderer, m_frame);
         m_stats.rasterSeconds += Seconds(start, SDL_GetPerformanceCounter());
     }
     m_drawnSincePresent = false;
@@ -377,6 +452,7 @@ void SdlDrawDevice::Submit(SDL_Texture* texture, BlendMode blend) {
     SDL_SetTextureBlendMode(texture, ToSdlBlend(blend));
     SDL_RenderGeometry(m_life->renderer, texture, m_vertices.data(), static_cast<int>(m_vertices.size()),
                        m_indices.data(), static_cast<int>(m_indices.size()));
+    m_sdlQueued = true;
 }
 
 void SdlDrawDevice::SetClip(std::optional<ClipRect> rect) {
@@ -392,41 +468,58 @@ void SdlDrawDevice::SetClip(std::optional<ClipRect> rect) {
 void SdlDrawDevice::DrawTriangleStrip(const ScreenVertex* v, int count) {
     if (!v || count < 3) return;
     if (m_pending.Empty()) m_frameStart = SDL_GetPerformanceCounter();
-    m_pending.AddDraw(FrameCommands::Op::Strip, m_blend, m_bound, m_boundId, m_boundSdl, v, count);
+    m_pending.AddDraw(FrameCommands::Op::Strip, m_blend, m_bound, m_boundId, m_boundSdl, m_boundPixels, v,
+                      count);
 }
 
 void SdlDrawDevice::DrawPointList(const ScreenVertex* v, int count, float pointSize) {
     if (!v || count <= 0 || !(pointSize > 0.0f) || !std::isfinite(pointSize)) return;
     if (m_pending.Empty()) m_frameStart = SDL_GetPerformanceCounter();
-    m_pending.AddDraw(FrameCommands::Op::Points, m_blend, m_bound, m_boundId, m_boundSdl, v, count,
-                      pointSize);
+    m_pending.AddDraw(FrameCommands::Op::Points, m_blend, m_bound, m_boundId, m_boundSdl, m_boundPixels, v,
+                      count, pointSize);
 }
 
 void SdlDrawDevice::DrawLineList(const ScreenVertex* v, int count) {
     if (!v || count < 2) return;
     if (m_pending.Empty()) m_frameStart = SDL_GetPerformanceCounter();
-    m_pending.AddDraw(FrameCommands::Op::Lines, m_blend, m_bound, m_boundId, m_boundSdl, v, count);
+    m_pending.AddDraw(FrameCommands::Op::Lines, m_blend, m_bound, m_boundId, m_boundSdl, m_boundPixels, v,
+                      count);
 }
 
-void SdlDrawDevice::Copy(SDL_Texture* texture, uint64_t textureId, const SDL_Rect& from, const SDL_Rect& to,
-                         SDL_Color colour, BlendMode blend) {
-    SDL_Texture* source = texture;
-    const SDL_Rect* part = &from;
-    if (from.w != to.w || from.h != to.h) {
-        // Stretched once per size, as the renderer would stretch it for this copy.
-        if (SDL_Texture* scaled = m_scaled->Get(texture, textureId, from, to.w, to.h)) {
-            source = scaled;
-            part = nullptr;
+void SdlDrawDevice::Copy(SDL_Texture* texture, const uint32_t* pixels, int texW, int texH, uint64_t textureId,
+                         const SDL_Rect& from, const SDL_Rect& to, SDL_Color colour, BlendMode blend) {
+    if (m_surface && pixels) {
+        BlitSource source{pixels, texW, texH, texW};
+        SDL_Rect part = from;
+        bool have = true;
+        if (from.w != to.w || from.h != to.h) {
+            // Stretched once per size, as the renderer would stretch it for this copy.
+            const ScaledTextures::Copy* scaled = m_scaled->Get(texture, textureId, from, to.w, to.h);
+            have = scaled != nullptr;
+            if (scaled) {
+                source = BlitSource{scaled->pixels.data(), scaled->w, scaled->h, scaled->w};
+                part = SDL_Rect{0, 0, scaled->w, scaled->h};
+            }
+        }
+        if (have) {
+            // What SDL still holds must reach the surface first.
+            if (m_sdlQueued) SDL_RenderFlush(m_life->renderer);
+            m_sdlQueued = false;
+            const BlitTarget target{static_cast<uint32_t*>(m_surface->pixels), m_surface->w, m_surface->h,
+                                    m_surface->pitch / 4};
+            SoftBlit(source, part, target, m_clip, to.x, to.y, colour, blend);
+            return;
         }
     }
-    SDL_SetTextureBlendMode(source, ToSdlBlend(blend));
-    SDL_SetTextureColorMod(source, colour.r, colour.g, colour.b);
-    SDL_SetTextureAlphaMod(source, colour.a);
-    SDL_RenderCopy(m_life->renderer, source, part, &to);
+    SDL_SetTextureBlendMode(texture, ToSdlBlend(blend));
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_RenderCopy(m_life->renderer, texture, &from, &to);
+    m_sdlQueued = true;
 }
 
-bool SdlDrawDevice::StripAsCopy(const ScreenVertex* v, int count, SDL_Texture* texture, uint64_t textureId,
-                                BlendMode blend) {
+bool SdlDrawDevice::StripAsCopy(const ScreenVertex* v, int count, SDL_Texture* texture,
+                                const uint32_t* pixels, uint64_t textureId, BlendMode blend) {
     if (count != 4) return false;
     // Corners: the strip's two triangles must cover the rectangle of their bounding box, each
     // corner once, in one colour.
@@ -469,17 +562,18 @@ bool SdlDrawDevice::StripAsCopy(const ScreenVertex* v, int count, SDL_Texture* t
     if (!OnTarget(left, top, w, h)) return true;
     const SDL_Rect to{static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
                       static_cast<int>(h)};
-    if (to.w > 0 && to.h > 0) Copy(texture, textureId, from, to, ToSdlColour(v[0].diffuse), blend);
+    if (to.w > 0 && to.h > 0)
+        Copy(texture, pixels, texW, texH, textureId, from, to, ToSdlColour(v[0].diffuse), blend);
     return true;
 }
 
-void SdlDrawDevice::StripNow(const ScreenVertex* v, int count, SDL_Texture* texture, uint64_t textureId,
-                             BlendMode blend) {
+void SdlDrawDevice::StripNow(const ScreenVertex* v, int count, SDL_Texture* texture, const uint32_t* pixels,
+                             uint64_t textureId, BlendMode blend) {
     if (m_software && texture != m_white) {
         for (int i = 0; i < count; ++i) {
             if (!Usable(v[i].x, v[i].y)) return;
         }
-        if (StripAsCopy(v, count, texture, textureId, blend)) return;
+        if (StripAsCopy(v, count, texture, pixels, textureId, blend)) return;
     }
     m_vertices.clear();
     m_indices.clear();
@@ -495,7 +589,7 @@ void SdlDrawDevice::StripNow(const ScreenVertex* v, int count, SDL_Texture* text
 }
 
 void SdlDrawDevice::PointsNow(const ScreenVertex* v, int count, float pointSize, SDL_Texture* texture,
-                              uint64_t textureId, BlendMode blend) {
+                              const uint32_t* pixels, uint64_t textureId, BlendMode blend) {
     const float half = pointSize / 2.0f;
     if (m_software) {
         // Each point is an upright square of the whole texture in one colour: a copy, with the
@@ -511,7 +605,9 @@ void SdlDrawDevice::PointsNow(const ScreenVertex* v, int count, float pointSize,
             if (!OnTarget(left, top, w, h)) continue;
             const SDL_Rect to{static_cast<int>(left), static_cast<int>(top), static_cast<int>(w),
                               static_cast<int>(h)};
-            if (to.w > 0 && to.h > 0) Copy(texture, textureId, from, to, ToSdlColour(v[i].diffuse), blend);
+            if (to.w > 0 && to.h > 0) {
+                Copy(texture, pixels, texW, texH, textureId, from, to, ToSdlColour(v[i].diffuse), blend);
+            }
         }
         return;
     }
@@ -566,7 +662,7 @@ Picture SdlDrawDevice::ReadPixels() {
     Picture picture;
     picture.pixels.resize(static_cast<size_t>(kBackBufferWidth) * kBackBufferHeight);
     SDL_Renderer* renderer = m_life->renderer;
-    if (m_frame && SDL_GetRenderTarget(renderer) != m_frame) SDL_SetRenderTarget(renderer, m_frame);
+    if (m_frameIsTarget && SDL_GetRenderTarget(renderer) != m_frame) SDL_SetRenderTarget(renderer, m_frame);
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(),
                              kBackBufferWidth * 4) != 0) {
         std::fprintf(stderr, "the frame could not be read: %s\n", SDL_GetError());

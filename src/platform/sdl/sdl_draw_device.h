@@ -5,12 +5,14 @@
 // ReadPixels. With SetSkipUnchangedFrames, a frame equal to the one on the target is neither
 // drawn nor shown again.
 //
-// On SDL's software renderer, upright rectangles (sprites, point sprites) whose four corners
-// share one colour are copied with SDL_RenderCopy, whose blitters for blending and colour
-// modulation are specialised; a scaled copy blits a copy of the texture stretched once to that
-// size (ScaledTextures). The pixels are those SDL_RenderGeometry gives for the same quads, which
-// the software renderer also turns into copies, stretching them anew every time. Anything else
-// (rotated layers, discs, lines) goes through SDL_RenderGeometry.
+// On SDL's software renderer the frame is a surface of the device's own (headless, or handed to
+// the window at Present), and upright rectangles (sprites, point sprites) whose four corners
+// share one colour are copied into it by the device itself (SoftBlit: SDL's arithmetic, several
+// pixels at a time, where SDL's blitter for modulated copies goes pixel by pixel); a scaled copy
+// blits a copy of the texture stretched once to that size by SDL (ScaledTextures). The pixels are
+// those SDL_RenderGeometry gives for the same quads, which the software renderer also turns into
+// copies, stretching them anew every time. Anything else (rotated layers, discs, lines) goes
+// through SDL_RenderGeometry.
 //
 // Coordinates: the original device puts pixel centres on whole numbers, SDL on halves. Sprites,
 // layers and point sprites have their edges on whole numbers, which cover the same pixels under
@@ -39,6 +41,8 @@ class SdlDrawDevice final : public DrawDevice {
     // Draws through a window's renderer (which must outlive this device) into an 800 x 600
     // frame texture; Present scales that frame onto the window, keeping its aspect ratio
     // (logical size 800 x 600), so a full-screen window shows the same image as a small one.
+    // On SDL's software renderer the frame is drawn as by CreateSoftware and copied into the
+    // frame texture at Present.
     // Null with the reason in `error` when the renderer cannot draw into a texture.
     static std::unique_ptr<SdlDrawDevice> ForRenderer(SDL_Renderer* renderer, std::string* error = nullptr);
     // A software renderer on an 800 x 600 surface of its own, for headless runs and tests.
@@ -79,7 +83,9 @@ class SdlDrawDevice final : public DrawDevice {
     // Off by default. When on, a frame that starts with Clear and asks for exactly what the frame
     // on the target asked for (same calls, vertices, blend modes and textures) is not drawn, and
     // Present shows nothing new (the window keeps the picture; it is shown again when the window
-    // is exposed or resized). Drawing on Renderer() directly is then not allowed.
+    // is exposed or resized); a frame that differs from it only in where some calls draw (see
+    // FrameCommands::ChangedArea) is drawn only inside the area that changed, when that is less
+    // than half of the frame. Drawing on Renderer() directly is then not allowed.
     void SetSkipUnchangedFrames(bool on);
 
     // Counters since the device was made, for a frame-rate display.
@@ -87,6 +93,7 @@ class SdlDrawDevice final : public DrawDevice {
         uint64_t presents = 0;       // Present calls
         uint64_t framesDrawn = 0;    // frames whose calls were drawn
         uint64_t framesSkipped = 0;  // frames equal to the one on the target
+        uint64_t framesPartial = 0;  // of framesDrawn, those drawn only where they changed
         double drawSeconds = 0;      // from each frame's Clear to the end of its Present
         double rasterSeconds = 0;    // drawing the kept calls and showing the frame
     };
@@ -113,25 +120,31 @@ class SdlDrawDevice final : public DrawDevice {
 
     // Draws the kept calls of the frame (or skips them, see SetSkipUnchangedFrames).
     void Flush();
-    void Replay(const FrameCommands& frame);
-    void StripNow(const ScreenVertex* v, int count, SDL_Texture* texture, uint64_t textureId,
-                  BlendMode blend);
+    // Draws the calls, all of them inside `limit` where one is given.
+    void Replay(const FrameCommands& frame, const SDL_Rect* limit = nullptr);
+    void StripNow(const ScreenVertex* v, int count, SDL_Texture* texture, const uint32_t* pixels,
+                  uint64_t textureId, BlendMode blend);
     void PointsNow(const ScreenVertex* v, int count, float pointSize, SDL_Texture* texture,
-                   uint64_t textureId, BlendMode blend);
+                   const uint32_t* pixels, uint64_t textureId, BlendMode blend);
     void LinesNow(const ScreenVertex* v, int count, SDL_Texture* texture, BlendMode blend);
     // Software renderer: the strip as one copy when it is an upright, evenly coloured rectangle.
     // False when it is not (nothing drawn).
-    bool StripAsCopy(const ScreenVertex* v, int count, SDL_Texture* texture, uint64_t textureId,
-                     BlendMode blend);
-    // Copies `from` of the texture onto `to`, coloured, stretched through ScaledTextures.
-    void Copy(SDL_Texture* texture, uint64_t textureId, const SDL_Rect& from, const SDL_Rect& to,
-              SDL_Color colour, BlendMode blend);
+    bool StripAsCopy(const ScreenVertex* v, int count, SDL_Texture* texture, const uint32_t* pixels,
+                     uint64_t textureId, BlendMode blend);
+    // Copies `from` of the texture onto `to`, coloured, stretched through ScaledTextures: by the
+    // device into its surface where it has the texture's pixels, else by SDL_RenderCopy.
+    void Copy(SDL_Texture* texture, const uint32_t* pixels, int texW, int texH, uint64_t textureId,
+              const SDL_Rect& from, const SDL_Rect& to, SDL_Color colour, BlendMode blend);
     // Submits m_vertices / m_indices with the texture and blend mode.
     void Submit(SDL_Texture* texture, BlendMode blend);
 
     std::shared_ptr<Life> m_life;
-    SDL_Surface* m_surface = nullptr;  // own back buffer (software device)
-    SDL_Texture* m_frame = nullptr;    // 800 x 600 render target (window device)
+    SDL_Surface* m_surface = nullptr;  // own back buffer (software renderer)
+    // What Present shows on the window (null: headless): the 800 x 600 render target drawn into,
+    // or, on the software renderer, a streaming texture the surface is copied into.
+    SDL_Texture* m_frame = nullptr;
+    bool m_frameIsTarget = false;
+    SDL_Renderer* m_window = nullptr;  // the window's renderer, when there is a window
     bool m_ownsRenderer = false;
 
     bool m_software = false;
@@ -139,11 +152,18 @@ class SdlDrawDevice final : public DrawDevice {
     BlendMode m_blend = BlendMode::Alpha;
     std::shared_ptr<Texture> m_bound;
     SDL_Texture* m_boundSdl = nullptr;
+    const uint32_t* m_boundPixels = nullptr;
     uint64_t m_boundId = 0;
     // Stands in for "no texture": vertex colour times white. SDL's software renderer fills
     // untextured upright quads as rectangles and blends those with BLEND whatever the draw
     // mode, which would lose additive drawing; textured quads keep their mode.
     SDL_Texture* m_white = nullptr;
+    static constexpr uint32_t kWhitePixel = 0xFFFFFFFFu;
+    // While the kept calls are drawn: the clip of the draws, and whether SDL holds draws that
+    // have not reached the surface yet.
+    SDL_Rect m_clip{0, 0, kBackBufferWidth, kBackBufferHeight};
+    bool m_sdlQueued = false;
+    bool m_clipEmpty = false;  // the clip holds no pixel: draws are skipped
 
     // Reused between draws so that drawing allocates nothing once warmed up.
     std::vector<SDL_Vertex> m_vertices;
