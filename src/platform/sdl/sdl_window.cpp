@@ -165,7 +165,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(WindowMode mode, std::string* error
     SDL_Rect rect{ModePosition(mode, display), ModePosition(mode, display), kBackBufferWidth,
                   kBackBufferHeight};
     if (mode == WindowMode::FullScreen && SDL_GetDisplayBounds(display, &rect) != 0) {
-        rect = {ModePosition(mode, display), ModePosition(mode, display), kBackBufferWidth, kBackBufferHeight};
+        rect = {ModePosition(mode, display), ModePosition(mode, display), kBackBufferWidth,
+                kBackBufferHeight};
     }
     const WindowMode created = mode == WindowMode::FullScreen ? WindowMode::Borderless : mode;
     w->m_window = SDL_CreateWindow(kGameWindowCaption, rect.x, rect.y, rect.w, rect.h,
