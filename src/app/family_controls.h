@@ -11,13 +11,15 @@
 #include "app/settings.h"
 #include "platform/user_paths.h"
 #include "platform/window.h"
+#include "screens/setting_controls.h"
 
 namespace zg {
 
 class SdlWindow;
 class SdlDrawDevice;
 
-class FamilyControls {
+// It is the settings screen's port: a change made there takes effect at once and is saved.
+class FamilyControls final : public FamilySettingsPort {
   public:
     // Reads the settings file and applies it: the sound mix (to the installed audio system),
     // and, with a real window, scaling, filtering, the window's place and full screen unless
@@ -33,11 +35,17 @@ class FamilyControls {
     void Stop();
 
     const GameSettings& Settings() const { return m_settings; }
+
+    std::string SettingValue(const std::string& name) const override;
+    bool ChangeSetting(const std::string& name, const std::string& value) override;
+    bool SettingsOpen() const override;
     // The last screenshot written (empty before the first).
     const std::filesystem::path& LastScreenshot() const { return m_lastScreenshot; }
 
   private:
     void ApplySound() const;
+    void ApplyPicture() const;
+    void Save();
     void TakeScreenshot();
 
     std::filesystem::path m_settingsFile;

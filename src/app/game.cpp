@@ -75,6 +75,7 @@ bool Game::StartGame() {
         hooks.LookupQuoteState = [](const std::string& name) { return LookupQuoteState(name); };
         hooks.PresentFrame = [this] { PresentFrame(); };
         hooks.PersonalizeOn = Preferences().PersonalizeOn;
+        hooks.PointerScale = [this] { return m_family.Settings().largePointer ? 2 : 1; };
         if (m_options.record) hooks.tester = GameLogicHooks::Tester::Record;
         if (!m_options.replay.empty()) {
             hooks.tester = GameLogicHooks::Tester::Replay;
