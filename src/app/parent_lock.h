@@ -32,7 +32,6 @@ class ParentLock {
     bool Unlocked(bool lockOn, uint32_t nowMs) const;
 
   private:
-
     std::optional<uint32_t> m_gestureAt;
 };
 

@@ -36,9 +36,12 @@ bool ReadPercent(const std::vector<std::string>& words, int& out) {
 bool ReadBool(const std::vector<std::string>& words, bool& out) {
     if (words.size() != 2) return false;
     const std::string v = Lower(words[1]);
-    if (v == "true" || v == "on" || v == "yes") out = true;
-    else if (v == "false" || v == "off" || v == "no") out = false;
-    else return false;
+    if (v == "true" || v == "on" || v == "yes")
+        out = true;
+    else if (v == "false" || v == "off" || v == "no")
+        out = false;
+    else
+        return false;
     return true;
 }
 

@@ -56,7 +56,8 @@ int SettingChoiceOf(const std::string& name, const std::string& value) {
     if (IsVolume(name)) {
         int percent = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), percent);
-        if (ec != std::errc() || end != value.data() + value.size() || percent < 0 || percent > 100) return -1;
+        if (ec != std::errc() || end != value.data() + value.size() || percent < 0 || percent > 100)
+            return -1;
         // The nearest step; a value half-way shows the louder one.
         return std::min((percent + 10) / 20, 5);
     }
@@ -79,7 +80,8 @@ void SettingControl::ShowValue() {
 void SettingControl::UpdateGameObject(int x, int y, const std::string& action) {
     std::shared_ptr<GameObject> keepAlive = weak_from_this().lock();
     GameObject::UpdateGameObject(x, y, action);
-    if (!IsPress(x, y, action) || !Visible() || Globals().PointerPressTaken || !AreWeOnTheObject(x, y)) return;
+    if (!IsPress(x, y, action) || !Visible() || Globals().PointerPressTaken || !AreWeOnTheObject(x, y))
+        return;
     const std::vector<std::string> choices = SettingChoices(ObjectName());
     if (choices.empty() || width() <= 0) return;
     Globals().PointerPressTaken = true;
@@ -93,7 +95,8 @@ void SettingsDoor::UpdateGameObject(int x, int y, const std::string& action) {
     std::shared_ptr<GameObject> keepAlive = weak_from_this().lock();
     // The note stays up its while: the pointer passing over the door does not wipe it away.
     if (!m_showingLocked) GameObject::UpdateGameObject(x, y, action);
-    if (!IsPress(x, y, action) || !Visible() || Globals().PointerPressTaken || !AreWeOnTheObject(x, y)) return;
+    if (!IsPress(x, y, action) || !Visible() || Globals().PointerPressTaken || !AreWeOnTheObject(x, y))
+        return;
     Globals().PointerPressTaken = true;
     PlayHandPress(*this);
     if (g_port && !g_port->SettingsOpen()) {
