@@ -233,7 +233,9 @@ void GameLogicLayer::draw() {
 void GameLogicLayer::DrawCursors(GameObject& cursors, DrawDevice& device) {
     const int scale = m_hooks.PointerScale ? std::clamp(m_hooks.PointerScale(), 1, 4) : 1;
     std::shared_ptr<GameObject> hand = m_HandCursor;
-    if (scale == 1 || !hand || !hand->Visible() || hand->Parent().Object().get() != &cursors) {
+    const auto children = cursors.Children().Snapshot();
+    const bool handOnCursors = hand && std::find(children.begin(), children.end(), hand) != children.end();
+    if (scale == 1 || !handOnCursors || !hand->Visible()) {
         cursors.RefreshDirectX(nullptr, 0, 0, 1);
         return;
     }
