@@ -130,28 +130,32 @@ void FamilyControls::TakeScreenshot() {
     std::fflush(stdout);
     m_flashing = true;
     m_flashStart = Now();
+    m_note.Show(file.string(), m_flashStart);
 }
 
 void FamilyControls::OnFrame() {
     if (m_window) m_window->HoldOffScreenSaver(Globals().RunningPuzzles.Count() > 0);
     DrawDevice* device = Services().device;
-    if (!m_flashing || !device) return;
-    const uint32_t age = Now() - m_flashStart;
-    if (age >= kFlashMs) {
-        m_flashing = false;
-        return;
-    }
-    // A camera's flash over the frame, fading out: the picture has been taken.
-    const auto alpha = static_cast<uint32_t>(160 * (kFlashMs - age) / kFlashMs);
-    const uint32_t colour = (alpha << 24) | 0xFFFFFF;
-    const ScreenVertex quad[4] = {{0, 0, 0, 1, colour, 0, 0},
-                                  {800, 0, 0, 1, colour, 1, 0},
-                                  {0, 600, 0, 1, colour, 0, 1},
-                                  {800, 600, 0, 1, colour, 1, 1}};
+    if (!device) return;
+    const uint32_t now = Now();
+    if (m_flashing && now - m_flashStart >= kFlashMs) m_flashing = false;
+    if (!m_flashing && !m_note.Shown(now)) return;
     device->BeginScene();
-    device->SetBlend(BlendMode::Alpha);
-    device->SetTexture(nullptr);
-    device->DrawTriangleStrip(quad, 4);
+    if (m_flashing) {
+        // A camera's flash over the frame, fading out: the picture has been taken.
+        const uint32_t age = now - m_flashStart;
+        const auto alpha = static_cast<uint32_t>(160 * (kFlashMs - age) / kFlashMs);
+        const uint32_t colour = (alpha << 24) | 0xFFFFFF;
+        const ScreenVertex quad[4] = {{0, 0, 0, 1, colour, 0, 0},
+                                      {800, 0, 0, 1, colour, 1, 0},
+                                      {0, 600, 0, 1, colour, 0, 1},
+                                      {800, 600, 0, 1, colour, 1, 1}};
+        device->SetBlend(BlendMode::Alpha);
+        device->SetTexture(nullptr);
+        device->DrawTriangleStrip(quad, 4);
+    }
+    // Then the note saying where the picture went.
+    m_note.Draw(*device, now);
     device->EndScene();
 }
 

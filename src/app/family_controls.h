@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/parent_lock.h"
+#include "app/screenshot_note.h"
 #include "app/settings.h"
 #include "platform/user_paths.h"
 #include "platform/window.h"
@@ -29,7 +30,7 @@ class FamilyControls final : public FamilySettingsPort {
     // parent gesture is turned into Escape, which asks whether to stop playing.
     bool Filter(WindowEvent& e);
     // Once a frame, after drawing and before presenting: the screen saver follows whether a
-    // puzzle runs, and a screenshot's flash is drawn over the frame.
+    // puzzle runs, and a screenshot's flash and its note are drawn over the frame.
     void OnFrame();
     // Saves the settings when they changed (the window's place among them).
     void Stop();
@@ -57,6 +58,7 @@ class FamilyControls final : public FamilySettingsPort {
     SdlDrawDevice* m_device = nullptr;
     std::filesystem::path m_lastScreenshot;
     uint32_t m_flashStart = 0;
+    ScreenshotNote m_note;
     bool m_flashing = false;
     bool m_started = false;
 };
