@@ -41,10 +41,10 @@ void FamilyControls::Start(const UserPaths& paths, SdlWindow* window, SdlDrawDev
     m_loaded = m_settings;
     m_window = window;
     m_device = device;
+    SetFamilySettings(this);
     ApplySound();
-    if (m_device) m_device->SetFrameFiltering(m_settings.smoothFiltering);
+    ApplyPicture();
     if (!m_window) return;
-    m_window->SetIntegerScaling(m_settings.integerScaling);
     if (m_settings.window) {
         const WindowPlace& w = *m_settings.window;
         m_window->SetWindowPlace({w.x, w.y, w.width, w.height});
@@ -62,6 +62,29 @@ void FamilyControls::ApplySound() const {
     mix.speech = m_settings.speechVolume / 100.0;
     mix.muted = m_settings.muted;
     audio->SetMix(mix);
+}
+
+void FamilyControls::ApplyPicture() const {
+    if (m_device) m_device->SetFrameFiltering(m_settings.smoothFiltering);
+    if (m_window) m_window->SetIntegerScaling(m_settings.integerScaling);
+}
+
+std::string FamilyControls::SettingValue(const std::string& name) const {
+    return m_settings.Value(name);
+}
+
+bool FamilyControls::ChangeSetting(const std::string& name, const std::string& value) {
+    if (!m_settings.Change(name, value)) return false;
+    ApplySound();
+    ApplyPicture();
+    // Kept at once: a settings screen whose change is lost when the power goes would puzzle a
+    // parent more than a file written a few times.
+    Save();
+    return true;
+}
+
+bool FamilyControls::SettingsOpen() const {
+    return m_lock.Unlocked(m_settings.parentLock, Now());
 }
 
 bool FamilyControls::Filter(WindowEvent& e) {
@@ -107,34 +130,39 @@ void FamilyControls::TakeScreenshot() {
     std::fflush(stdout);
     m_flashing = true;
     m_flashStart = Now();
+    m_note.Show(file.string(), m_flashStart);
 }
 
 void FamilyControls::OnFrame() {
     if (m_window) m_window->HoldOffScreenSaver(Globals().RunningPuzzles.Count() > 0);
     DrawDevice* device = Services().device;
-    if (!m_flashing || !device) return;
-    const uint32_t age = Now() - m_flashStart;
-    if (age >= kFlashMs) {
-        m_flashing = false;
-        return;
-    }
-    // A camera's flash over the frame, fading out: the picture has been taken.
-    const auto alpha = static_cast<uint32_t>(160 * (kFlashMs - age) / kFlashMs);
-    const uint32_t colour = (alpha << 24) | 0xFFFFFF;
-    const ScreenVertex quad[4] = {{0, 0, 0, 1, colour, 0, 0},
-                                  {800, 0, 0, 1, colour, 1, 0},
-                                  {0, 600, 0, 1, colour, 0, 1},
-                                  {800, 600, 0, 1, colour, 1, 1}};
+    if (!device) return;
+    const uint32_t now = Now();
+    if (m_flashing && now - m_flashStart >= kFlashMs) m_flashing = false;
+    if (!m_flashing && !m_note.Shown(now)) return;
     device->BeginScene();
-    device->SetBlend(BlendMode::Alpha);
-    device->SetTexture(nullptr);
-    device->DrawTriangleStrip(quad, 4);
+    if (m_flashing) {
+        // A camera's flash over the frame, fading out: the picture has been taken.
+        const uint32_t age = now - m_flashStart;
+        const auto alpha = static_cast<uint32_t>(160 * (kFlashMs - age) / kFlashMs);
+        const uint32_t colour = (alpha << 24) | 0xFFFFFF;
+        const ScreenVertex quad[4] = {{0, 0, 0, 1, colour, 0, 0},
+                                      {800, 0, 0, 1, colour, 1, 0},
+                                      {0, 600, 0, 1, colour, 0, 1},
+                                      {800, 600, 0, 1, colour, 1, 1}};
+        device->SetBlend(BlendMode::Alpha);
+        device->SetTexture(nullptr);
+        device->DrawTriangleStrip(quad, 4);
+    }
+    // Then the note saying where the picture went.
+    m_note.Draw(*device, now);
     device->EndScene();
 }
 
 void FamilyControls::Stop() {
     if (!m_started) return;
     m_started = false;
+    if (FamilySettings() == this) SetFamilySettings(nullptr);
     if (m_window) {
         if (const auto p = m_window->WindowPlace(); p && m_window->Mode() == WindowMode::Windowed) {
             m_settings.window = WindowPlace{p->x, p->y, p->width, p->height};
@@ -142,9 +170,15 @@ void FamilyControls::Stop() {
         m_window->HoldOffScreenSaver(true);
     }
     if (m_settings == m_loaded) return;
+    Save();
+}
+
+void FamilyControls::Save() {
     if (!m_settings.Save(m_settingsFile)) {
         std::fprintf(stderr, "zindles-genius: could not save the settings in %s\n", m_settingsFile.c_str());
+        return;
     }
+    m_loaded = m_settings;
 }
 
 }  // namespace zg

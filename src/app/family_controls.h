@@ -8,16 +8,19 @@
 #include <string>
 
 #include "app/parent_lock.h"
+#include "app/screenshot_note.h"
 #include "app/settings.h"
 #include "platform/user_paths.h"
 #include "platform/window.h"
+#include "screens/setting_controls.h"
 
 namespace zg {
 
 class SdlWindow;
 class SdlDrawDevice;
 
-class FamilyControls {
+// It is the settings screen's port: a change made there takes effect at once and is saved.
+class FamilyControls final : public FamilySettingsPort {
   public:
     // Reads the settings file and applies it: the sound mix (to the installed audio system),
     // and, with a real window, scaling, filtering, the window's place and full screen unless
@@ -27,17 +30,23 @@ class FamilyControls {
     // parent gesture is turned into Escape, which asks whether to stop playing.
     bool Filter(WindowEvent& e);
     // Once a frame, after drawing and before presenting: the screen saver follows whether a
-    // puzzle runs, and a screenshot's flash is drawn over the frame.
+    // puzzle runs, and a screenshot's flash and its note are drawn over the frame.
     void OnFrame();
     // Saves the settings when they changed (the window's place among them).
     void Stop();
 
     const GameSettings& Settings() const { return m_settings; }
+
+    std::string SettingValue(const std::string& name) const override;
+    bool ChangeSetting(const std::string& name, const std::string& value) override;
+    bool SettingsOpen() const override;
     // The last screenshot written (empty before the first).
     const std::filesystem::path& LastScreenshot() const { return m_lastScreenshot; }
 
   private:
     void ApplySound() const;
+    void ApplyPicture() const;
+    void Save();
     void TakeScreenshot();
 
     std::filesystem::path m_settingsFile;
@@ -49,6 +58,7 @@ class FamilyControls {
     SdlDrawDevice* m_device = nullptr;
     std::filesystem::path m_lastScreenshot;
     uint32_t m_flashStart = 0;
+    ScreenshotNote m_note;
     bool m_flashing = false;
     bool m_started = false;
 };

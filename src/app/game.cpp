@@ -78,6 +78,7 @@ bool Game::StartGame() {
             if (m_family.Settings().captions && Services().device) m_captions.Draw(*Services().device);
         };
         hooks.PersonalizeOn = Preferences().PersonalizeOn;
+        hooks.PointerScale = [this] { return m_family.Settings().largePointer ? 2 : 1; };
         if (m_options.record) hooks.tester = GameLogicHooks::Tester::Record;
         if (!m_options.replay.empty()) {
             hooks.tester = GameLogicHooks::Tester::Replay;

@@ -27,10 +27,11 @@ class ParentLock {
 
     // Decides what `e` does, at the clock's time `nowMs`, with the lock on or off.
     Action Decide(const WindowEvent& e, bool lockOn, uint32_t nowMs);
-
-  private:
+    // Whether what the lock guards is open at `nowMs`: the lock off, or the gesture made less
+    // than kUnlockedMs before.
     bool Unlocked(bool lockOn, uint32_t nowMs) const;
 
+  private:
     std::optional<uint32_t> m_gestureAt;
 };
 

@@ -26,16 +26,57 @@ bool ReadInt(const std::string& word, int& out) {
     return true;
 }
 
-void ReadPercent(const std::vector<std::string>& words, int& out) {
+bool ReadPercent(const std::vector<std::string>& words, int& out) {
     int v = 0;
-    if (words.size() == 2 && ReadInt(words[1], v) && v >= 0 && v <= 100) out = v;
+    if (words.size() != 2 || !ReadInt(words[1], v) || v < 0 || v > 100) return false;
+    out = v;
+    return true;
 }
 
-void ReadBool(const std::vector<std::string>& words, bool& out) {
-    if (words.size() != 2) return;
+bool ReadBool(const std::vector<std::string>& words, bool& out) {
+    if (words.size() != 2) return false;
     const std::string v = Lower(words[1]);
-    if (v == "true" || v == "on" || v == "yes") out = true;
-    if (v == "false" || v == "off" || v == "no") out = false;
+    if (v == "true" || v == "on" || v == "yes")
+        out = true;
+    else if (v == "false" || v == "off" || v == "no")
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+// Reads a two-word choice: `out` becomes whether the value is `yes`; false for any other word.
+bool ReadChoice(const std::vector<std::string>& words, const char* yes, const char* no, bool& out) {
+    if (words.size() != 2) return false;
+    const std::string v = Lower(words[1]);
+    if (v != yes && v != no) return false;
+    out = v == yes;
+    return true;
+}
+
+// One line's words into the settings; false when the line is no setting or its value cannot be
+// read (the setting then keeps its value).
+bool ApplyLine(const std::vector<std::string>& words, GameSettings& s) {
+    if (words.empty()) return false;
+    const std::string name = Lower(words[0]);
+    if (name == "music") return ReadPercent(words, s.musicVolume);
+    if (name == "effects") return ReadPercent(words, s.effectsVolume);
+    if (name == "speech") return ReadPercent(words, s.speechVolume);
+    if (name == "muted") return ReadBool(words, s.muted);
+    if (name == "captions") return ReadBool(words, s.captions);
+    if (name == "parentlock") return ReadBool(words, s.parentLock);
+    if (name == "largepointer") return ReadBool(words, s.largePointer);
+    if (name == "fullscreen") return ReadBool(words, s.fullScreen);
+    if (name == "scaling") return ReadChoice(words, "integer", "fit", s.integerScaling);
+    if (name == "filtering") return ReadChoice(words, "smooth", "sharp", s.smoothFiltering);
+    WindowPlace w;
+    if (name == "window" && words.size() == 5 && ReadInt(words[1], w.x) && ReadInt(words[2], w.y) &&
+        ReadInt(words[3], w.width) && ReadInt(words[4], w.height) && w.width >= 200 && w.height >= 150 &&
+        w.width <= 16384 && w.height <= 16384) {
+        s.window = w;
+        return true;
+    }
+    return false;
 }
 
 const char* Word(bool b) {
@@ -53,29 +94,7 @@ GameSettings GameSettings::Parse(const std::string& text) {
         std::vector<std::string> words;
         for (std::string w; in >> w;) words.push_back(w);
         if (words.empty() || words[0][0] == '#') continue;
-        const std::string name = Lower(words[0]);
-        if (name == "music") ReadPercent(words, s.musicVolume);
-        if (name == "effects") ReadPercent(words, s.effectsVolume);
-        if (name == "speech") ReadPercent(words, s.speechVolume);
-        if (name == "muted") ReadBool(words, s.muted);
-        if (name == "captions") ReadBool(words, s.captions);
-        if (name == "parentlock") ReadBool(words, s.parentLock);
-        if (name == "largepointer") ReadBool(words, s.largePointer);
-        if (name == "fullscreen") ReadBool(words, s.fullScreen);
-        if (name == "scaling" && words.size() == 2) {
-            const std::string v = Lower(words[1]);
-            if (v == "fit" || v == "integer") s.integerScaling = v == "integer";
-        }
-        if (name == "filtering" && words.size() == 2) {
-            const std::string v = Lower(words[1]);
-            if (v == "smooth" || v == "sharp") s.smoothFiltering = v == "smooth";
-        }
-        WindowPlace w;
-        if (name == "window" && words.size() == 5 && ReadInt(words[1], w.x) && ReadInt(words[2], w.y) &&
-            ReadInt(words[3], w.width) && ReadInt(words[4], w.height) && w.width >= 200 && w.height >= 150 &&
-            w.width <= 16384 && w.height <= 16384) {
-            s.window = w;
-        }
+        ApplyLine(words, s);
     }
     return s;
 }
@@ -96,6 +115,21 @@ std::string GameSettings::Format() const {
         out << "window " << window->x << " " << window->y << " " << window->width << " " << window->height
             << "\n";
     return out.str();
+}
+
+std::string GameSettings::Value(const std::string& name) const {
+    const std::string key = Lower(name) + " ";
+    TextReader reader(Format());
+    std::string line;
+    while (reader.ReadLine(line)) {
+        if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
+    }
+    return {};
+}
+
+bool GameSettings::Change(const std::string& name, const std::string& value) {
+    // The words of one line of the file, so that the screen reads a value as the file does.
+    return ApplyLine({name, value}, *this);
 }
 
 GameSettings GameSettings::Load(const std::filesystem::path& file) {

@@ -48,6 +48,13 @@ struct GameSettings {
     static GameSettings Parse(const std::string& text);
     std::string Format() const;
 
+    // One setting's value as the file writes it ("80", "true", "fit"); empty for a name the
+    // file has not.
+    std::string Value(const std::string& name) const;
+    // Sets one setting from its word in the file, as a line "name value" would. False when the
+    // name is unknown or the value cannot be read (the setting then keeps its value).
+    bool Change(const std::string& name, const std::string& value);
+
     // Missing or unreadable file: the defaults.
     static GameSettings Load(const std::filesystem::path& file);
     // Replaces the file whole; false when it cannot be written.

@@ -55,6 +55,9 @@ TypeEntry g_typeTable[] = {
     {"questionobject", true, kPlain},
     {"starobject", true, kPlain},
     {"wormholeobject", true, kPlain},
+    // This game's own: the settings screen's controls and the door to it.
+    {"setting", true, kPlain},
+    {"settingsdoor", true, kPlain},
 };
 
 TypeEntry* FindEntry(const std::string& keyword) {

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "render/scaled_device.h"
 
 namespace zg {
 
@@ -222,13 +223,36 @@ void GameLogicLayer::draw() {
     device->BeginScene();
     current->RefreshDirectX(nullptr, 0, 0, 1);
     if (m_hooks.DrawOverlay) m_hooks.DrawOverlay();
-    if (cursors) cursors->RefreshDirectX(nullptr, 0, 0, 1);
+    if (cursors) DrawCursors(*cursors, *device);
     device->EndScene();
     if (m_hooks.PresentFrame) {
         m_hooks.PresentFrame();
     } else {
         device->Present();
     }
+}
+
+void GameLogicLayer::DrawCursors(GameObject& cursors, DrawDevice& device) {
+    const int scale = m_hooks.PointerScale ? std::clamp(m_hooks.PointerScale(), 1, 4) : 1;
+    std::shared_ptr<GameObject> hand = m_HandCursor;
+    const auto children = cursors.Children().Snapshot();
+    const bool handOnCursors = hand && std::find(children.begin(), children.end(), hand) != children.end();
+    if (scale == 1 || !handOnCursors || !hand->Visible()) {
+        cursors.RefreshDirectX(nullptr, 0, 0, 1);
+        return;
+    }
+    // The hand is drawn last and larger, grown about its hot spot: the tip stays on the point
+    // the pointer's presses go to.
+    hand->SetVisible(false);
+    cursors.RefreshDirectX(nullptr, 0, 0, 1);
+    hand->SetVisible(true);
+    const float tipX = static_cast<float>(cursors.xpos() + hand->xpos() + kHandHotSpotX);
+    const float tipY = static_cast<float>(cursors.ypos() + hand->ypos() + kHandHotSpotY);
+    ScaledDevice scaled(device, tipX, tipY, static_cast<float>(scale));
+    DrawDevice* real = Services().device;
+    Services().device = &scaled;
+    hand->RefreshDirectX(nullptr, cursors.xpos(), cursors.ypos(), 1);
+    Services().device = real;
 }
 
 void GameLogicLayer::RunIdleAnimation() {
@@ -247,7 +271,7 @@ void GameLogicLayer::MapMouseClick(int16_t x, int16_t y, SurfaceHandle) {
     if (g.PointerInputBlocked && !m_DialogActive) return;
     RecordAction("mouseclick", x, y);
     m_IdleCounter = 0;
-    MoveObject(m_HandCursor, Offset(x, 16), Offset(y, 8));
+    MoveObject(m_HandCursor, Offset(x, kHandHotSpotX), Offset(y, kHandHotSpotY));
     const std::string action = m_CursorName + "mouseclick";
     g.PointerPressTaken = false;
     // The exit dialog is modal: while it is up, the press is its alone, wherever it lands.
@@ -266,7 +290,7 @@ void GameLogicLayer::MapMouseClick(int16_t x, int16_t y, SurfaceHandle) {
 void GameLogicLayer::MapMouseCoords(int16_t x, int16_t y, SurfaceHandle) {
     RecordAction("mousemove", x, y);
     if (m_hooks.PersonalizeOn) MoveObject(m_PersonCursor, Offset(x, 82), Offset(y, 50));
-    MoveObject(m_HandCursor, Offset(x, 16), Offset(y, 8));
+    MoveObject(m_HandCursor, Offset(x, kHandHotSpotX), Offset(y, kHandHotSpotY));
     const std::string action = m_CursorName + "mouseover";
     // Under the open exit dialog nothing lights up or follows the pointer.
     if (std::shared_ptr<GameObject> cursors = m_CursorScreen; m_DialogActive && cursors) {

@@ -41,6 +41,9 @@ struct GameLogicHooks {
     std::function<void()> DrawOverlay;
     // Presents the drawn frame, then lets pending window events run. Unset: the device presents.
     std::function<void()> PresentFrame;
+    // How many times larger the hand cursor is drawn (the large-pointer setting), asked each
+    // frame; it grows about the pointer's tip, where presses land. Unset: 1.
+    std::function<int()> PointerScale;
     // The personalization preference: the person cursor follows the pointer.
     bool PersonalizeOn = false;
     // The user-action recorder and player (--record, --replay). Off: nothing is recorded.
@@ -69,6 +72,10 @@ struct HelpFlags {
 class GameLogicLayer final : public MessageReceiver {
   public:
     static constexpr uint32_t kFramePeriodMs = 35;
+    // The hand cursor's tip within its picture: the cursor's corner is this far up and left of
+    // the pointer.
+    static constexpr int kHandHotSpotX = 16;
+    static constexpr int kHandHotSpotY = 8;
     // Frames without a mouse press before the guide plays an idle animation (exceeded: 1501st).
     static constexpr int16_t kIdleFrames = 1500;
     // Frames after which the music starts again from its beginning (the 1200th).
@@ -107,6 +114,8 @@ class GameLogicLayer final : public MessageReceiver {
     void draw();
     // The guide plays a random idle animation on the current screen.
     void RunIdleAnimation();
+    // The cursor screen, the hand cursor larger when the large pointer is on.
+    void DrawCursors(GameObject& cursors, DrawDevice& device);
 
     // A mouse press at (x, y): ignored while PointerInputBlocked, unless the exit dialog is up.
     // Moves the hand cursor and passes "<cursor>mouseclick" to the cursor screen while the

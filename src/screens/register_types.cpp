@@ -3,6 +3,7 @@
 #include "engine/object_types.h"
 #include "screens/button_types.h"
 #include "screens/interface_types.h"
+#include "screens/setting_controls.h"
 
 namespace zg {
 
@@ -31,6 +32,8 @@ void RegisterInterfaceTypes() {
         {"bodyview", MakeObject<BodyViewObject>},
         {"questionobject", MakeObject<QuestionObject>},
         {"puzzlebutton", MakeObject<PuzzleButtonObject>},
+        {"setting", MakeObject<SettingControl>},
+        {"settingsdoor", MakeObject<SettingsDoor>},
     };
     for (const Entry& type : kTypes) RegisterObjectType(type.keyword, type.make);
 }

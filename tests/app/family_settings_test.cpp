@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/family_controls.h"
 #include "app/parent_lock.h"
 #include "app/settings.h"
+#include "support/headless_services.h"
 
 namespace zg {
 namespace {
@@ -53,6 +55,81 @@ TEST(GameSettingsTest, ALineThatCannotBeReadKeepsTheDefault) {
     expected.captions = false;
     expected.smoothFiltering = false;
     EXPECT_EQ(s, expected);
+}
+
+TEST(GameSettingsTest, ChangeReadsOneValueAsTheFileWould) {
+    struct Case {
+        const char* name;
+        const char* value;
+        bool taken;
+        const char* after;  // Value(name) afterwards
+    };
+    const Case cases[] = {
+        {"music", "60", true, "60"},
+        {"MUSIC", "0", true, "0"},
+        {"music", "101", false, "80"},
+        {"music", "", false, "80"},
+        {"captions", "false", true, "false"},
+        {"captions", "Off", true, "false"},
+        {"captions", "maybe", false, "true"},
+        {"scaling", "integer", true, "integer"},
+        {"scaling", "stretch", false, "fit"},
+        {"filtering", "sharp", true, "sharp"},
+        {"largepointer", "true", true, "true"},
+        {"volume", "60", false, ""},  // no such setting
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.value);
+        GameSettings s;
+        EXPECT_EQ(s.Change(c.name, c.value), c.taken);
+        EXPECT_EQ(s.Value(c.name), c.after);
+        if (!c.taken) {
+            EXPECT_EQ(s, GameSettings{}) << "a refused value changes nothing";
+        }
+    }
+}
+
+// The settings screen's port: a change is in the file at once, and with the parent lock on the
+// screen opens only after the parent gesture, for as long as the desktop keys do.
+TEST(FamilyControlsTest, ChangesAreKeptAtOnceAndTheLockOpensOnlyAfterTheGesture) {
+    const fs::path dir = fs::temp_directory_path() / "zg_family_controls_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    test::HeadlessServices services(5000);
+    services.InstallServices(dir);
+    UserPaths paths{dir, dir, dir, true};
+    GameSettings locked;
+    locked.parentLock = true;
+    ASSERT_TRUE(locked.Save(paths.SettingsFile()));
+
+    FamilyControls family;
+    family.Start(paths, nullptr, nullptr, false);
+    EXPECT_EQ(FamilySettings(), &family);
+    EXPECT_FALSE(family.SettingsOpen());
+
+    WindowEvent gesture{WindowEvent::Kind::KeyPress};
+    gesture.shortcut = Shortcut::ParentGesture;
+    EXPECT_FALSE(family.Filter(gesture));
+    EXPECT_EQ(gesture.key, 27) << "the gesture asks whether to stop playing";
+    EXPECT_TRUE(family.SettingsOpen());
+    services.clock.Advance(ParentLock::kUnlockedMs);
+    EXPECT_FALSE(family.SettingsOpen()) << "shut again";
+
+    EXPECT_TRUE(family.ChangeSetting("captions", "false"));
+    EXPECT_TRUE(family.ChangeSetting("speech", "40"));
+    EXPECT_FALSE(family.ChangeSetting("speech", "loud"));
+    const GameSettings kept = GameSettings::Load(paths.SettingsFile());
+    EXPECT_FALSE(kept.captions);
+    EXPECT_EQ(kept.speechVolume, 40);
+    EXPECT_EQ(family.SettingValue("speech"), "40");
+
+    EXPECT_TRUE(family.ChangeSetting("parentlock", "false"));
+    EXPECT_TRUE(family.SettingsOpen()) << "no lock, no gesture needed";
+
+    family.Stop();
+    EXPECT_EQ(FamilySettings(), nullptr);
+    services.UninstallServices();
+    fs::remove_all(dir);
 }
 
 TEST(ParentLockTest, WithTheLockOnOnlyTheGestureLeavesAndItOpensTheKeysForAWhile) {

@@ -96,6 +96,8 @@ TEST_F(GameWalkTest, EveryShellScreenLooksAsItShould) {
     const Screen screens[] = {
         {"intro", {{"mm", 20, 300, 300}}},
         {"galaxyhall", hall},
+        // The door for grown-ups at the intro's foot leads to the settings screen.
+        {"settings", {{"mm", 5, 692, 544}, {"mc", 1, 692, 544}, {"mm", 10, 300, 560}}},
         // The Tip button asks for one of the three reminders; with the default seed, this one.
         {"reminder", then(hall, {{"mm", 1, 700, 60}, {"mc", 1, 700, 60}, {"mm", 20, 300, 300}})},
         {"exitdialog", then(hall, {{"exitondemand", 5, 0, 0}, {"mm", 10, 490, 370}})},

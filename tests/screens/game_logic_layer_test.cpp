@@ -188,6 +188,46 @@ TEST_F(GameLogicLayerTest, WithoutAMusicFileTheMusicCallsDoNothing) {
     EXPECT_TRUE(dialogs.boxes.size() <= 1u) << "only the missing screen header of the list";
 }
 
+// The large pointer: the hand is drawn twice as large about its tip, so the texel under the
+// pointer (where presses land) is the same at either size, and it is drawn once, over the rest.
+TEST_F(GameLogicLayerTest, TheLargePointerGrowsAboutTheHandsTip) {
+    int scale = 1;
+    GameLogicHooks hooks;
+    hooks.PointerScale = [&scale] { return scale; };
+    StartLayer(hooks);
+    Send("cs_hall1");
+    layer->MapMouseCoords(400, 300);
+    auto strips = [this] {
+        std::vector<RecordingDevice::Call> out;
+        for (const auto& c : device.calls)
+            if (c.op == Op::Strip) out.push_back(c);
+        return out;
+    };
+    Frame();
+    const auto normal = strips();
+    scale = 2;
+    Frame();
+    const auto large = strips();
+    ASSERT_FALSE(normal.empty());
+    ASSERT_EQ(large.size(), normal.size()) << "the hand is drawn once";
+    const auto& hand = normal.back().vertices;
+    const auto& big = large.back().vertices;
+    ASSERT_EQ(big.size(), hand.size());
+    // The normal hand's corner is the tip's offset up and left of the pointer.
+    EXPECT_EQ(hand[1].x, 400 - GameLogicLayer::kHandHotSpotX);
+    EXPECT_EQ(hand[1].y, 300 - GameLogicLayer::kHandHotSpotY);
+    for (size_t i = 0; i < hand.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(big[i].x, 400 + 2 * (hand[i].x - 400));
+        EXPECT_FLOAT_EQ(big[i].y, 300 + 2 * (hand[i].y - 300));
+        EXPECT_EQ(big[i].u, hand[i].u);
+        EXPECT_EQ(big[i].v, hand[i].v);
+    }
+    for (size_t i = 0; i + 1 < large.size(); ++i) {
+        EXPECT_EQ(large[i].vertices[1].x, normal[i].vertices[1].x) << "the screen stays as it was";
+    }
+}
+
 TEST_F(GameLogicLayerTest, PressesReachTheScreenUnlessTheCursorJustChanged) {
     StartLayer();
     Send("cs_hall1");

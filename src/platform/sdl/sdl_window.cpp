@@ -42,6 +42,18 @@ void PlaceAtDisplayCorner(SDL_Window* window, int display) {
     if (SDL_GetDisplayBounds(display, &r) == 0) SDL_SetWindowPosition(window, r.x, r.y);
 }
 
+// Full screen on X11 is a request to the window manager; with none (a kiosk, a bare X session)
+// nobody resizes the window, while SDL already draws and maps the pointer for the whole display:
+// the picture came out cropped and the pointer beside its image. Covering the display with the
+// window itself first makes both hold with or without a window manager.
+void CoverDisplay(SDL_Window* window, int display) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(display, &r) != 0) return;
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    SDL_SetWindowSize(window, r.w, r.h);
+    SDL_SetWindowPosition(window, r.x, r.y);
+}
+
 // Decodes UTF-8 text into code points; malformed bytes are skipped.
 template <typename Emit>
 void ForEachCodePoint(const char* text, Emit emit) {
@@ -148,15 +160,24 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(WindowMode mode, std::string* error
 
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     const int display = DisplayUnderPointer();
-    w->m_window =
-        SDL_CreateWindow(kGameWindowCaption, ModePosition(mode, display), ModePosition(mode, display),
-                         kBackBufferWidth, kBackBufferHeight, SDL_WINDOW_HIDDEN | ModeFlags(mode));
+    // Full screen is entered once the window covers the display (see CoverDisplay): it is
+    // created there, so that nothing places it elsewhere when it is shown.
+    SDL_Rect rect{ModePosition(mode, display), ModePosition(mode, display), kBackBufferWidth,
+                  kBackBufferHeight};
+    if (mode == WindowMode::FullScreen && SDL_GetDisplayBounds(display, &rect) != 0) {
+        rect = {ModePosition(mode, display), ModePosition(mode, display), kBackBufferWidth,
+                kBackBufferHeight};
+    }
+    const WindowMode created = mode == WindowMode::FullScreen ? WindowMode::Borderless : mode;
+    w->m_window = SDL_CreateWindow(kGameWindowCaption, rect.x, rect.y, rect.w, rect.h,
+                                   SDL_WINDOW_HIDDEN | ModeFlags(created));
     if (!w->m_window) {
         if (error) *error = std::string("window: ") + SDL_GetError();
         return nullptr;  // the destructor leaves the video subsystem
     }
     w->m_windowId = SDL_GetWindowID(w->m_window);
-    if (mode != WindowMode::Windowed) PlaceAtDisplayCorner(w->m_window, display);
+    if (mode == WindowMode::Borderless) PlaceAtDisplayCorner(w->m_window, display);
+    if (mode == WindowMode::FullScreen) SDL_SetWindowFullscreen(w->m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     // With SDL_RENDER_DRIVER set, SDL takes that driver whatever the flags say.
     w->m_renderer =
         SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -188,6 +209,7 @@ void SdlWindow::SetMode(WindowMode mode) {
     const int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
     m_mode = mode;
     if (mode == WindowMode::FullScreen) {
+        CoverDisplay(m_window, display);
         SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }

@@ -1,0 +1,122 @@
+#include "screens/setting_controls.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/globals.h"
+#include "engine/strings.h"
+#include "platform/platform.h"
+
+namespace zg {
+
+namespace {
+
+FamilySettingsPort* g_port = nullptr;
+
+bool IsVolume(const std::string& name) {
+    return IEquals(name, "music") || IEquals(name, "effects") || IEquals(name, "speech");
+}
+
+bool IsPress(int x, int y, const std::string& action) {
+    return IContains(action, "mouseclick") && !(x == -1 && y == -1);
+}
+
+// Tells the cursor screen's hand to play its press, as the buttons' scripts do.
+void PlayHandPress(GameObject& from) {
+    bool valid = true;
+    from.NotifyParent("toscreen_cursors_toobj_handcursor_runstate_click", false, valid);
+}
+
+uint32_t Now() {
+    return Services().clock ? Services().clock->Now() : 0;
+}
+
+}  // namespace
+
+FamilySettingsPort* FamilySettings() {
+    return g_port;
+}
+
+void SetFamilySettings(FamilySettingsPort* port) {
+    g_port = port;
+}
+
+std::vector<std::string> SettingChoices(const std::string& name) {
+    if (IsVolume(name)) return {"0", "20", "40", "60", "80", "100"};
+    if (IEquals(name, "captions") || IEquals(name, "parentlock") || IEquals(name, "largepointer"))
+        return {"true", "false"};
+    if (IEquals(name, "scaling")) return {"fit", "integer"};
+    if (IEquals(name, "filtering")) return {"smooth", "sharp"};
+    return {};
+}
+
+int SettingChoiceOf(const std::string& name, const std::string& value) {
+    const std::vector<std::string> choices = SettingChoices(name);
+    if (IsVolume(name)) {
+        int percent = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), percent);
+        if (ec != std::errc() || end != value.data() + value.size() || percent < 0 || percent > 100)
+            return -1;
+        // The nearest step; a value half-way shows the louder one.
+        return std::min((percent + 10) / 20, 5);
+    }
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (IEquals(choices[i], value)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void SettingControl::TurnOn() {
+    GameObject::TurnOn();
+    ShowValue();
+}
+
+void SettingControl::ShowValue() {
+    const int choice = g_port ? SettingChoiceOf(ObjectName(), g_port->SettingValue(ObjectName())) : 0;
+    if (choice >= 0) ProcessState("choice" + std::to_string(choice));
+}
+
+void SettingControl::UpdateGameObject(int x, int y, const std::string& action) {
+    std::shared_ptr<GameObject> keepAlive = weak_from_this().lock();
+    GameObject::UpdateGameObject(x, y, action);
+    if (!IsPress(x, y, action) || !Visible() || Globals().PointerPressTaken || !AreWeOnTheObject(x, y))
+        return;
+    const std::vector<std::string> choices = SettingChoices(ObjectName());
+    if (choices.empty() || width() <= 0) return;
+    Globals().PointerPressTaken = true;
+    const int cell = std::clamp((x - xpos()) * static_cast<int>(choices.size()) / width(), 0,
+                                static_cast<int>(choices.size()) - 1);
+    PlayHandPress(*this);
+    if (g_port && g_port->ChangeSetting(ObjectName(), choices[static_cast<size_t>(cell)])) ShowValue();
+}
+
+void SettingsDoor::UpdateGameObject(int x, int y, const std::string& action) {
+    std::shared_ptr<GameObject> keepAlive = weak_from_this().lock();
+    // The note stays up its while: the pointer passing over the door does not wipe it away.
+    if (!m_showingLocked) GameObject::UpdateGameObject(x, y, action);
+    if (!IsPress(x, y, action) || !Visible() || Globals().PointerPressTaken || !AreWeOnTheObject(x, y))
+        return;
+    Globals().PointerPressTaken = true;
+    PlayHandPress(*this);
+    if (g_port && !g_port->SettingsOpen()) {
+        m_showingLocked = true;
+        m_lockedAt = Now();
+        ProcessState("locked");
+        return;
+    }
+    m_showingLocked = false;
+    ProcessState("default");
+    bool valid = true;
+    NotifyParent("cs_" + ObjectName(), false, valid);
+}
+
+void SettingsDoor::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY, int16_t drawDirective) {
+    if (m_showingLocked && Now() - m_lockedAt >= kLockedNoteMs) {
+        m_showingLocked = false;
+        ProcessState("default");
+    }
+    GameObject::RefreshDirectX(surface, offsetX, offsetY, drawDirective);
+}
+
+}  // namespace zg
