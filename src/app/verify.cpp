@@ -41,6 +41,11 @@ class Checker {
     void Problem(std::string text) {
         if (m_seen.insert(text).second) m_problems.push_back(std::move(text));
     }
+    // A line of a file that could not be read as written: listed before everything else, since
+    // the other findings (a missing state, a frame off the play area) often follow from it.
+    void DataError(std::string text) {
+        if (m_seen.insert(text).second) m_dataErrors.push_back(std::move(text));
+    }
     void CheckTree(const GameObject& object, const std::string& where);
     void CheckTickTable(size_t sounds, size_t pictures, size_t objects);
     void CheckSpokenLines();
@@ -49,6 +54,7 @@ class Checker {
     Options m_options;
     std::string m_dataDir;
     QuietParent m_parent;
+    std::vector<std::string> m_dataErrors;
     std::vector<std::string> m_problems;
     std::set<std::string> m_seen;
 };
@@ -60,7 +66,7 @@ std::vector<std::string> Checker::Run() {
     services.InstallBasics(headless, m_dataDir);
     auto* dialogs = static_cast<RecordingDialogs*>(Services().dialogs);
     dialogs->echoToStderr = false;
-    SetDataErrorSink([this](const std::string& report) { Problem(report); });
+    SetDataErrorSink([this](const std::string& report) { DataError(report); });
     AudioSystem::Init({.silent = true});
 
     // The objects' own findings go to an event log of the checker's, not the game's.
@@ -118,7 +124,8 @@ std::vector<std::string> Checker::Run() {
     ResetTables();
     AudioSystem::Shutdown();
     SetDataErrorSink({});
-    return m_problems;
+    m_dataErrors.insert(m_dataErrors.end(), m_problems.begin(), m_problems.end());
+    return m_dataErrors;
 }
 
 std::vector<std::string> Checker::ScreenHeaders() {

@@ -1,7 +1,8 @@
 // The content checker (--verify): loads every screen of "\Info\screens.txt" and every global
 // object, runs the objects' own checks over each tree, and checks that every file named anywhere
 // exists, that record files are complete and that "\Info\TimeToLoad.txt" has one line per
-// progress tick. Each problem is printed on standard output with its file.
+// progress tick. Each problem is printed on standard output with its file; the lines that could
+// not be read as written come first, each with its file and line.
 #pragma once
 #include <string>
 #include <vector>

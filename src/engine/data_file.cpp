@@ -90,6 +90,16 @@ int32_t ReadNumber32(const std::string& text, const std::string& file, int line)
     return 0;
 }
 
+int16_t ReadNumberLine16(TextReader& reader, const std::string& file) {
+    const std::string text = reader.NextLine();
+    return ReadNumber16(text, file, reader.LineNumber());
+}
+
+int32_t ReadNumberLine32(TextReader& reader, const std::string& file) {
+    const std::string text = reader.NextLine();
+    return ReadNumber32(text, file, reader.LineNumber());
+}
+
 bool NextRecord(TextReader& reader, std::string& first) {
     while (reader.ReadLine(first)) {
         if (!TrimBlanks(first).empty()) return true;

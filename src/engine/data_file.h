@@ -34,5 +34,10 @@ std::optional<int16_t> ParseNumber16(const std::string& text);
 int16_t ReadNumber16(const std::string& text, const std::string& file, int line);
 // 32-bit variant for the frame records.
 int32_t ReadNumber32(const std::string& text, const std::string& file, int line);
+// Reads the next line of `reader` as ReadNumber16/32 does, reporting at that line. (Passing
+// reader.NextLine() and reader.LineNumber() to one call leaves their order to the compiler,
+// which named the line before.)
+int16_t ReadNumberLine16(TextReader& reader, const std::string& file);
+int32_t ReadNumberLine32(TextReader& reader, const std::string& file);
 
 }  // namespace zg

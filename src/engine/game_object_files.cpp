@@ -99,7 +99,7 @@ void GameObject::ReadAnimationRecords(TextReader& reader, const std::string& fil
         const int line = reader.LineNumber();
         auto animation = std::make_shared<AnimationState>();
         animation->SetName(name);
-        animation->SetInterval(ReadNumber16(reader.NextLine(), file, reader.LineNumber()));
+        animation->SetInterval(ReadNumberLine16(reader, file));
         animation->SetLoopState(IEquals(reader.NextLine(), "loop"));
         const std::string directive = reader.NextLine();
         if (!directive.empty() && !IEquals(directive, "unused") && !IEquals(directive, "nothing")) {
@@ -138,17 +138,19 @@ void GameObject::LoadFramesFile(const std::string& path) {
             frame->RegionName = frame->Name;
             frame->m_strRegionFile = LoadCurrentDirectory(region);
         }
-        const FrameCode x = ParseFrameCode(reader->NextLine(), path, reader->LineNumber());
+        const std::string xLine = reader->NextLine();
+        const FrameCode x = ParseFrameCode(xLine, path, reader->LineNumber());
         if (x.stablePlusZero) FatalError("Error: Cannot have the line 'stable+0'");
         frame->ScreenX = x.screen;
         frame->FrameSetWidth = x.setSize;
-        const FrameCode y = ParseFrameCode(reader->NextLine(), path, reader->LineNumber());
+        const std::string yLine = reader->NextLine();
+        const FrameCode y = ParseFrameCode(yLine, path, reader->LineNumber());
         frame->ScreenY = y.screen;
         frame->FrameSetHeight = y.setSize;
-        frame->textureX = ReadNumber32(reader->NextLine(), path, reader->LineNumber());
-        frame->textureY = ReadNumber32(reader->NextLine(), path, reader->LineNumber());
-        frame->width = ReadNumber32(reader->NextLine(), path, reader->LineNumber());
-        frame->height = ReadNumber32(reader->NextLine(), path, reader->LineNumber());
+        frame->textureX = ReadNumberLine32(*reader, path);
+        frame->textureY = ReadNumberLine32(*reader, path);
+        frame->width = ReadNumberLine32(*reader, path);
+        frame->height = ReadNumberLine32(*reader, path);
         frame->directive = reader->NextLine();
         frame->ProcessPreDirective();
         if (!m_ptrFrames.Add(frame->Name, frame)) {

@@ -21,10 +21,10 @@ RegionList ReadRegionFile(const std::string& path) {
     do {
         auto region = std::make_shared<Region>();
         region->Name = name;
-        region->X1 = ReadNumber16(reader->NextLine(), path, reader->LineNumber());
-        region->Y1 = ReadNumber16(reader->NextLine(), path, reader->LineNumber());
-        region->X2 = ReadNumber16(reader->NextLine(), path, reader->LineNumber());
-        region->Y2 = ReadNumber16(reader->NextLine(), path, reader->LineNumber());
+        region->X1 = ReadNumberLine16(*reader, path);
+        region->Y1 = ReadNumberLine16(*reader, path);
+        region->X2 = ReadNumberLine16(*reader, path);
+        region->Y2 = ReadNumberLine16(*reader, path);
         regions.push_back(std::move(region));
     } while (nextName());
     return regions;

@@ -29,9 +29,11 @@ void SplineState::ProcessDirective(TextReader& info, const std::string& file) {
     info.NextLine();
     m_bLoop = IEquals(info.NextLine(), "loop");
     m_strLabel = info.NextLine();
-    m_nStep = ReadNumber16(info.NextLine(), file, info.LineNumber());
-    m_xList = ReadCoordinateList(info.NextLine(), file, info.LineNumber());
-    m_yList = ReadCoordinateList(info.NextLine(), file, info.LineNumber());
+    m_nStep = ReadNumberLine16(info, file);
+    const std::string xLine = info.NextLine();
+    m_xList = ReadCoordinateList(xLine, file, info.LineNumber());
+    const std::string yLine = info.NextLine();
+    m_yList = ReadCoordinateList(yLine, file, info.LineNumber());
     info.NextLine();
     info.NextLine();
     if (m_xList.size() != m_yList.size()) {

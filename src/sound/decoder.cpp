@@ -56,6 +56,14 @@ class PcmSink {
 
   private:
     bool Open(const AVFrame& frame, std::string& error) {
+        // A damaged header can state any rate; the resampler's filter grows with the ratio, and
+        // at a few megahertz it takes seconds and a gigabyte to build. No sound is outside this.
+        constexpr int kLowestRate = 1000;
+        constexpr int kHighestRate = 384000;
+        if (frame.sample_rate < kLowestRate || frame.sample_rate > kHighestRate) {
+            error = "unsupported sample rate " + std::to_string(frame.sample_rate) + " Hz";
+            return false;
+        }
         AVChannelLayout in{};
         if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame.ch_layout.nb_channels <= 0) {
             av_channel_layout_default(&in, frame.ch_layout.nb_channels > 0 ? frame.ch_layout.nb_channels : 1);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/run_program.h"
@@ -64,6 +65,25 @@ TEST_F(VerifyTest, ReportsPlantedFaultsWithTheirFiles) {
          {"comet.png", "chirp", "zingzong", "TimeToLoad.txt", "nowhere.txt", "hello.wma.say"}) {
         EXPECT_NE(out.find(expected), std::string::npos) << expected << " not reported in:\n" << out;
     }
+}
+
+TEST_F(VerifyTest, AMalformedLineComesFirstWithItsFileAndLine) {
+    // The missing picture is found on the first screen; the malformed velocity (line 10 of a
+    // puzzle file) is read with a later screen, yet is listed first.
+    fs::remove(dir / "Info" / "objects" / "comet" / "comet.png");
+    const fs::path layout = dir / "Info" / "screens" / "puzzle12" / "puzzle12_layout.txt";
+    std::ifstream in(layout, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.close();
+    const size_t at = text.find("begin\nMatter1\n0\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 14, 1, "ten");
+    Write("Info/screens/puzzle12/puzzle12_layout.txt", text);
+    std::string out;
+    EXPECT_EQ(Verify(out), 1) << out;
+    const std::string first = out.substr(0, out.find('\n'));
+    EXPECT_NE(first.find("puzzle12_layout.txt:10: \"ten\" is not a number"), std::string::npos) << out;
+    EXPECT_NE(out.find("comet.png"), std::string::npos) << out;
 }
 
 }  // namespace

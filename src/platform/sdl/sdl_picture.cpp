@@ -8,7 +8,15 @@
 namespace zg {
 
 std::shared_ptr<Picture> SdlPictureDecoder::Decode(const std::filesystem::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!rw) return nullptr;
+    // Only the four formats pictures come in: SDL_image would also try SVG, TGA, XPM ... on any
+    // file, and its SVG reader leaks on a damaged one.
+    if (!IMG_isBMP(rw) && !IMG_isPNG(rw) && !IMG_isJPG(rw) && !IMG_isGIF(rw)) {
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) return nullptr;
     const bool hasAlpha = loaded->format->Amask != 0 || loaded->format->palette != nullptr;
     auto pic = std::make_shared<Picture>();
