@@ -1,6 +1,5 @@
 #include "app/preferences.h"
 
-
 #include "engine/strings.h"
 #include "platform/platform.h"
 

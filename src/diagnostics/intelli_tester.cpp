@@ -145,9 +145,9 @@ void IntelliTesterObj::RecordUserAction(const std::string& action) {
     u.m_nCounter = m_nTickCounter;
     // A record goes in whole or not at all, so a recording cut short by a full disk or a crash
     // still reads to its last action.
-    const std::string record = "B\r\n" + Abbreviate(u.m_strType) + "\r\n" + Abbreviate(u.m_strAction) + "\r\n" +
-                               std::to_string(u.m_nCounter) + "\r\n" + std::to_string(u.m_nX) + "\r\n" +
-                               std::to_string(u.m_nY) + "\r\nE\r\n";
+    const std::string record = "B\r\n" + Abbreviate(u.m_strType) + "\r\n" + Abbreviate(u.m_strAction) +
+                               "\r\n" + std::to_string(u.m_nCounter) + "\r\n" + std::to_string(u.m_nX) +
+                               "\r\n" + std::to_string(u.m_nY) + "\r\nE\r\n";
     m_nTickCounter = 0;
     if (!AppendWhole(m_fileName, record)) {
         // Told in the event log by the file layer; the file keeps the actions before this one.

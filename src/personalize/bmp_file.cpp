@@ -1,6 +1,5 @@
 #include "personalize/bmp_file.h"
 
-
 #include "platform/platform.h"
 #include "platform/sdl/sdl_picture.h"
 

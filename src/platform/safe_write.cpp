@@ -129,13 +129,14 @@ bool WriteFileWhole(const fs::path& target, const std::string& content) {
 
     // The rename itself lasts once the folder is synced. The new file is in place either way,
     // so a failure here is told but the write stands.
+    const char* const kSyncingFolder = "written, but syncing its folder";
+    const char* const kMayBeLost = "the new file may not outlast a power cut";
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const int dirFd = calls.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dirFd < 0) {
-        Report(path, "written", "open of the folder", errno, "the new file may not outlast a power cut");
+        Report(path, kSyncingFolder, "open", errno, kMayBeLost);
     } else {
-        if (calls.fsync(dirFd) != 0)
-            Report(path, "written", "fsync of the folder", errno, "the new file may not outlast a power cut");
+        if (calls.fsync(dirFd) != 0) Report(path, kSyncingFolder, "fsync", errno, kMayBeLost);
         calls.close(dirFd);
     }
     return true;
