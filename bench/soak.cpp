@@ -2,8 +2,9 @@
 // played again) over every screen and puzzle of the game folder, on the headless device and the
 // virtual clock of the puzzle runner. Prints the leaks LeakSanitizer finds (in a sanitizer
 // build), the resident memory after the first round over the screens and at the end, and the
-// longest frame against the median one. A frame is the real time between two frames drawn: all
-// the work of 35 ms of the game's time. Frames in which a screen was entered (loaded from its
+// longest frame against the median one. A frame is the processor time the game's thread spends
+// between two frames drawn (all the work of 35 ms of the game's time; unlike wall time, the load
+// of other programs does not inflate it). Frames in which a screen was entered (loaded from its
 // files) are reported apart from the steady ones.
 //
 //   soak [--minutes M] [--seed S] [--dwell SECONDS] [--data FOLDER]
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +93,12 @@ Recording Generate(const std::vector<std::string>& screens, long totalTicks, lon
     return r;
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     const size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1));
@@ -137,10 +145,10 @@ int main(int argc, char** argv) {
     std::vector<double> steady, entering;
     long frames = 0, warmKiB = 0;
     std::string lastScreen;
-    Clock::time_point last = Clock::now();
+    double last = ThreadCpuMs();
     zg::SetSimulationFrameObserver([&](const std::string& screen) {
-        const Clock::time_point now = Clock::now();
-        const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+        const double now = ThreadCpuMs();
+        const double ms = now - last;
         last = now;
         if (frames > 0) (screen == lastScreen ? steady : entering).push_back(ms);
         lastScreen = screen;
@@ -177,8 +185,10 @@ int main(int argc, char** argv) {
     }
     const double median = Percentile(steady, 0.5);
     const double longest = steady.empty() ? 0 : *std::max_element(steady.begin(), steady.end());
-    std::printf("frames: %zu steady, median %.2f ms, longest %.2f ms: %.1f times the median (target < 3)\n",
-                steady.size(), median, longest, median > 0 ? longest / median : 0);
+    std::printf(
+        "frames: %zu steady, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms: %.1f times the "
+        "median (target < 3)\n",
+        steady.size(), median, Percentile(steady, 0.99), longest, median > 0 ? longest / median : 0);
     if (!entering.empty()) {
         std::printf("frames entering a screen: %zu, longest %.2f ms\n", entering.size(),
                     *std::max_element(entering.begin(), entering.end()));

@@ -194,7 +194,9 @@ TEST_F(OneShotTest, AGlowTrailKeepsItsNewestPointsOnceFull) {
     for (int16_t k = 0; k < total; ++k) trail.AddParticle(k, 7);
     EXPECT_EQ(trail.ParticleCounts, static_cast<int32_t>(colGlowTrail::kMaxPoints));
     Frame(trail);
-    const auto& drawn = m_recorder.CallsOf(Op::Points).back().vertices;
+    const auto calls = m_recorder.CallsOf(Op::Points);
+    ASSERT_FALSE(calls.empty());
+    const auto& drawn = calls.back().vertices;
     ASSERT_EQ(drawn.size(), colGlowTrail::kMaxPoints);
     // The five oldest points gave their places to the five newest; the rest stayed.
     std::vector<float> xs;
