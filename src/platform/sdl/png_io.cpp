@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 #include "platform/files.h"
 
@@ -54,6 +55,13 @@ bool SavePng(const Picture& picture, const std::filesystem::path& file) {
                                            picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         std::fprintf(stderr, "%s: %s\n", file.string().c_str(), SDL_GetError());
+        return false;
+    }
+    // A screenshot goes into a folder that is there: a mistyped path makes no folders.
+    std::error_code ec;
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec)) {
+        std::fprintf(stderr, "%s: the folder does not exist\n", file.string().c_str());
+        SDL_FreeSurface(surface);
         return false;
     }
     // Encoded in memory and written by the file layer: a full disk leaves no half picture.
