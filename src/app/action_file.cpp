@@ -58,6 +58,7 @@ constexpr Syntax kSyntax[] = {
     {"run", RunnerAction::Kind::Run, 0, "run"},
     {"send", RunnerAction::Kind::Send, 2, "send BOARD MESSAGE"},
     {"pieces", RunnerAction::Kind::Pieces, 1, "pieces BOARD"},
+    {"screen", RunnerAction::Kind::Screen, 1, "screen NAME"},
 };
 
 // One action from the words of a line; the reason in `error` when the line is refused.
@@ -67,7 +68,8 @@ std::optional<RunnerAction> ParseLine(const std::vector<std::string>& words, std
         if (IEquals(words[0], s.word)) syntax = &s;
     }
     if (syntax == nullptr) {
-        error = "unknown action '" + words[0] + "' (the actions are move, click, wait, run, send and pieces)";
+        error = "unknown action '" + words[0] +
+                "' (the actions are move, click, wait, run, send, pieces and screen)";
         return std::nullopt;
     }
     if (words.size() != syntax->arguments + 1) {
@@ -107,6 +109,9 @@ std::optional<RunnerAction> ParseLine(const std::vector<std::string>& words, std
             break;
         case RunnerAction::Kind::Pieces:
             action.board = words[1];
+            break;
+        case RunnerAction::Kind::Screen:
+            action.screen = words[1];
             break;
         case RunnerAction::Kind::Run:
             break;

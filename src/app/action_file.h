@@ -8,6 +8,7 @@
 //   run                   ticks pass until every run started on the screen is over
 //   send BOARD MESSAGE    the board named BOARD is sent MESSAGE
 //   pieces BOARD          prints the board's pieces
+//   screen NAME           the game switches to the screen NAME, as a "cs_" message does
 //
 // Action words ignore letter case. X and Y are whole numbers of the 16-bit screen range; N is a
 // whole number from 0. The whole file is read and checked before anything runs.
@@ -19,7 +20,7 @@
 namespace zg {
 
 struct RunnerAction {
-    enum class Kind { Move, Click, Wait, Run, Send, Pieces };
+    enum class Kind { Move, Click, Wait, Run, Send, Pieces, Screen };
     Kind kind = Kind::Run;
     int line = 0;   // where it stands in its file, from 1
     int16_t x = 0;  // move, click: the screen pixel
@@ -27,6 +28,7 @@ struct RunnerAction {
     int ticks = 0;        // wait
     std::string board;    // send, pieces: the board's name as written
     std::string message;  // send
+    std::string screen;   // screen
 };
 
 struct ActionFile {

@@ -1,6 +1,7 @@
 #include "app/app_services.h"
 
 #include "app/item_captions.h"
+#include "engine/globals.h"
 #include "platform/sdl/sdl_dialogs.h"
 #include "platform/sdl/sdl_draw_device.h"
 #include "platform/sdl/sdl_picture.h"
@@ -43,6 +44,7 @@ void AppServices::InstallBasics(const Options& options, const std::string& dataD
     p.files = m_files.get();
     p.dialogs = m_dialogs.get();
     p.pictures = m_pictures.get();
+    TellWriteFailuresToEventLog();
     SeedLivePieMenus();
 }
 

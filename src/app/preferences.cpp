@@ -1,7 +1,5 @@
 #include "app/preferences.h"
 
-#include <cstdio>
-
 #include "engine/strings.h"
 #include "platform/platform.h"
 
@@ -22,7 +20,6 @@ bool WriteLine(const std::string& gamePath, const std::string& line) {
     PathResolver* files = Services().files;
     if (files == nullptr) return false;
     const bool ok = WriteLinesWhole(files->Resolve(gamePath), {line});
-    if (!ok) std::fprintf(stderr, "could not write %s\n", files->Resolve(gamePath).c_str());
     files->Invalidate();
     return ok;
 }

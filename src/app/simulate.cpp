@@ -25,6 +25,11 @@ namespace {
 
 constexpr uint32_t kTickMs = PuzzleObject::kUpdateIntervalMs;
 
+std::function<void(const std::string&)>& FrameObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+
 void CollectBoards(const std::shared_ptr<GameObject>& object,
                    std::vector<std::shared_ptr<PuzzleObject>>& boards) {
     if (auto board = std::dynamic_pointer_cast<PuzzleObject>(object)) boards.push_back(board);
@@ -101,6 +106,10 @@ int Runner::Start() {
     hooks.PresentFrame = [this] {
         ++m_framesDrawn;
         if (DrawDevice* device = Services().device) device->Present();
+        if (FrameObserver()) {
+            const std::shared_ptr<GameObject> screen = m_layer ? m_layer->CurrentScreen() : nullptr;
+            FrameObserver()(screen ? screen->ObjectName() : std::string());
+        }
     };
     hooks.FirstScreen.clear();
     hooks.FreshStart = true;
@@ -274,6 +283,18 @@ int Runner::Play(const std::vector<RunnerAction>& actions, const std::string& fi
             case RunnerAction::Kind::Run:
                 RunToEnd(action.line);
                 break;
+            case RunnerAction::Kind::Screen: {
+                SendLayer("cs_" + action.screen);
+                const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
+                if (!screen || !IEquals(screen->ObjectName(), action.screen)) {
+                    std::fflush(m_out);
+                    std::fprintf(stderr, "zindles-genius: %s:%d: no screen named '%s' could be shown\n",
+                                 fileName.c_str(), action.line, action.screen.c_str());
+                    return 2;
+                }
+                NoteRuns();
+                break;
+            }
             case RunnerAction::Kind::Send:
             case RunnerAction::Kind::Pieces: {
                 const std::shared_ptr<PuzzleObject> board = FindBoard(action.board);
@@ -341,6 +362,10 @@ void Runner::Stop() {
 }
 
 }  // namespace
+
+void SetSimulationFrameObserver(std::function<void(const std::string&)> observer) {
+    FrameObserver() = std::move(observer);
+}
 
 int RunSimulation(const Options& options, const std::string& dataDir, std::FILE* out) {
     // The whole file is checked before the game starts: nothing runs from a file with a fault.

@@ -18,6 +18,7 @@
 // error. The saved game and help flags are neither read nor written.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/options.h"
@@ -28,5 +29,9 @@ namespace zg {
 // is not in the screen list, or a `send` or `pieces` names no board of the screen (when it is
 // reached); 1 when the device or the screenshot fails.
 int RunSimulation(const Options& options, const std::string& dataDir, std::FILE* out);
+
+// Called after every frame a simulation draws, with the name of the screen shown (the soak
+// times frames and samples memory with it). Unset: nothing.
+void SetSimulationFrameObserver(std::function<void(const std::string& screen)> observer);
 
 }  // namespace zg

@@ -77,13 +77,9 @@ bool IntelliTesterObj::Record() {
         // A recording counts whether it lies in the game folder or in the user's own folder.
         if (!fs::exists(file, ec) && !fs::exists(WriteTarget(file), ec)) break;
     }
-    m_stream = OpenForWriting(file, std::ios::binary | std::ios::trunc);
-    file = WriteTarget(file);
-    if (!m_stream) {
-        std::fprintf(stderr, "could not create the recording %s\n", file.c_str());
-        return false;
-    }
-    m_fileName = file;
+    // Made empty through the file layer, which tells a failure in the event log.
+    if (!WriteFileWhole(file, "")) return false;
+    m_fileName = WriteTarget(file);
     m_mode = Mode::Recording;
     m_nTickCounter = 0;
     StartTimer();
@@ -147,16 +143,16 @@ void IntelliTesterObj::RecordUserAction(const std::string& action) {
     ys = ys.substr(0, ys.find('_'));
     if (!ParseInt16(xs, u.m_nX) || !ParseInt16(ys, u.m_nY)) return;
     u.m_nCounter = m_nTickCounter;
-    m_actions.push_back(u);
-    m_stream << "B\r\n"
-             << Abbreviate(u.m_strType) << "\r\n"
-             << Abbreviate(u.m_strAction) << "\r\n"
-             << u.m_nCounter << "\r\n"
-             << u.m_nX << "\r\n"
-             << u.m_nY << "\r\n"
-             << "E\r\n";
-    m_stream.flush();
+    // A record goes in whole or not at all, so a recording cut short by a full disk or a crash
+    // still reads to its last action.
+    const std::string record = "B\r\n" + Abbreviate(u.m_strType) + "\r\n" + Abbreviate(u.m_strAction) +
+                               "\r\n" + std::to_string(u.m_nCounter) + "\r\n" + std::to_string(u.m_nX) +
+                               "\r\n" + std::to_string(u.m_nY) + "\r\nE\r\n";
     m_nTickCounter = 0;
+    if (!AppendWhole(m_fileName, record)) {
+        // Told in the event log by the file layer; the file keeps the actions before this one.
+        StopTesting();
+    }
 }
 
 void IntelliTesterObj::Update() {
@@ -193,10 +189,7 @@ void IntelliTesterObj::StopTesting() {
     if (m_timerId != 0 && Services().timers) Services().timers->KillTimer(m_timerId);
     m_timerId = 0;
     if (g_target == this) g_target = nullptr;
-    if (m_mode == Mode::Recording) {
-        m_stream.close();
-        m_fileName.clear();
-    }
+    if (m_mode == Mode::Recording) m_fileName.clear();
     m_mode = Mode::Idle;
 }
 

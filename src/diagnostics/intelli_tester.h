@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,7 +72,6 @@ class IntelliTesterObj {
     std::vector<UserActionObj> m_actions;
     std::filesystem::path m_folder;
     std::filesystem::path m_fileName;
-    std::ofstream m_stream;
     uint32_t m_timerId = 0;
 };
 

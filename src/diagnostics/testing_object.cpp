@@ -26,6 +26,8 @@ TestingObject::~TestingObject() = default;
 TestingObject::Channel& TestingObject::Register(const std::string& eventID, const std::string& fileName,
                                                 int16_t threshold) {
     Channel& channel = m_channels[ChannelKey(eventID)];
+    channel.bytes = 0;
+    channel.full = false;
     channel.stream = std::make_unique<std::ofstream>(OpenForWriting(m_folder / fileName, std::ios::trunc));
     if (!*channel.stream) {
         std::cerr << "zindles-genius: cannot create the event log "
@@ -53,8 +55,15 @@ void TestingObject::LogEvent(const std::string& message, int16_t severity, const
     Channel& channel = it->second;
     if (severity < channel.threshold) return;
     if (m_bFileOutput) {
+        if (!channel.stream || !*channel.stream || channel.full) return;
+        if (channel.bytes + message.size() + 2 > kMaxFileBytes) {
+            channel.full = true;
+            *channel.stream << "The event log is full: later messages are left out\r\n" << std::flush;
+            return;
+        }
+        channel.bytes += message.size() + 2;
         // Flushed at once: the log is for finding faults, and a crash must not eat its tail.
-        if (channel.stream && *channel.stream) *channel.stream << message << "\r\n" << std::flush;
+        *channel.stream << message << "\r\n" << std::flush;
     } else if (m_bWindowOutput && channel.window != nullptr) {
         channel.window->PrependText(message + "\r\n");
     }

@@ -35,8 +35,12 @@ class TestingObject {
     void RegisterNewEventFile(const std::string& eventID, const std::string& fileName,
                               int16_t severityThreshold);
     // Writes `message` as one line to the channel's file when `severity` reaches the channel's
-    // threshold. A channel that was never registered drops the message.
+    // threshold. A channel that was never registered drops the message. A channel file stops
+    // at kMaxFileBytes with a line saying so: a warning repeated every frame of a long session
+    // must not fill the disk.
     void LogEvent(const std::string& message, int16_t severity, const std::string& eventID);
+
+    static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
 
     bool FileOutputOn() const { return m_bFileOutput; }
     bool WindowOutputOn() const { return m_bWindowOutput; }
@@ -46,6 +50,8 @@ class TestingObject {
         std::unique_ptr<std::ofstream> stream;
         int16_t threshold = 0;
         EventWindow* window = nullptr;
+        size_t bytes = 0;  // written since the file was created
+        bool full = false;
     };
     Channel& Register(const std::string& eventID, const std::string& fileName, int16_t threshold);
 

@@ -79,6 +79,13 @@ void colGlowTrail::AddParticle(int16_t x, int16_t y) {
     v.x = x;
     v.y = y;
     v.diffuse = 0;  // shows from the next Update
+    if (m_particles.size() >= kMaxPoints) {
+        const size_t i = m_oldest;
+        m_oldest = (m_oldest + 1) % kMaxPoints;
+        m_vertices[i] = v;
+        Reset(static_cast<int32_t>(i));
+        return;
+    }
     m_vertices.push_back(v);
     m_particles.emplace_back();
     ParticleCounts = static_cast<int32_t>(m_particles.size());

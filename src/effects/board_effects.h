@@ -77,8 +77,13 @@ class colGlowTrail final : public ParticleEffect {
     colGlowTrail() : ParticleEffect(10.0f) {}
 
     // Appends a point at (x, y), emitted as a green plasma point that never fades. The pool
-    // grows by one (the only growth after Begin; capacity is kept between calls).
+    // grows by one (the only growth after Begin; capacity is kept between calls) up to
+    // kMaxPoints; past that the oldest point gives its place to the new one.
     void AddParticle(int16_t x, int16_t y);
+
+    // Two points a tick for the longest run of a board (600 ticks): a trail shows at least its
+    // last run whole, and a board run again and again does not gather points without end.
+    static constexpr size_t kMaxPoints = 1200;
 
     bool Update() override;
 
@@ -91,6 +96,7 @@ class colGlowTrail final : public ParticleEffect {
 
   private:
     float m_sngAccumulator = 0.0f;
+    size_t m_oldest = 0;  // the point the next one replaces once the trail is full
 };
 
 }  // namespace zg

@@ -1,8 +1,11 @@
 #include "engine/globals.h"
 
+#include <cstdio>
+
 #include "diagnostics/testing_object.h"
 #include "engine/game_object.h"
 #include "engine/script_state.h"
+#include "platform/file_calls.h"
 #include "sound/sound_state.h"
 
 namespace zg {
@@ -45,6 +48,16 @@ std::shared_ptr<SoundState> FindGlobalSoundState(const std::string& name) {
 
 void LogGeneralWarning(const std::string& message) {
     if (TestingObject* log = Globals().EventLog) log->LogEvent(message, 10, "general");
+}
+
+void TellWriteFailuresToEventLog() {
+    SetWriteFailureReporter([](const std::string& line) {
+        if (Globals().EventLog != nullptr) {
+            LogGeneralWarning(line);
+        } else {
+            std::fprintf(stderr, "zindles-genius: %s\n", line.c_str());
+        }
+    });
 }
 
 }  // namespace zg

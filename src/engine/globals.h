@@ -91,5 +91,8 @@ std::shared_ptr<SoundState> FindGlobalSoundState(const std::string& name);
 // Writes a line to the event log's "general" channel at severity 10 (the content checks and
 // script warnings); dropped when there is no event log.
 void LogGeneralWarning(const std::string& message);
+// Points the file layer's write-failure reports at the event log (standard error while there is
+// none): a saved game, a preference or a picture that could not be written is told there.
+void TellWriteFailuresToEventLog();
 
 }  // namespace zg

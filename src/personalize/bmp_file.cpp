@@ -1,7 +1,5 @@
 #include "personalize/bmp_file.h"
 
-#include <cstdio>
-
 #include "platform/platform.h"
 #include "platform/sdl/sdl_picture.h"
 
@@ -61,7 +59,6 @@ bool SaveGameBmp(const std::string& gamePath, const Picture& picture) {
     if (files == nullptr) return false;
     const auto path = files->Resolve(gamePath);
     const bool ok = WriteFileWhole(path, EncodeBmp(picture));
-    if (!ok) std::fprintf(stderr, "could not write %s\n", path.c_str());
     files->Invalidate();
     return ok;
 }

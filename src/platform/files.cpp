@@ -181,7 +181,8 @@ void ForgetListings() {
     if (const PathResolver* files = Services().files) files->Invalidate();
 }
 
-// Appending to a file of the game folder appends to the user's own copy of it.
+}  // namespace
+
 void CopyBeforeAppend(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (from == to || fs::exists(to, ec) || !fs::is_regular_file(from, ec)) return;
@@ -189,8 +190,6 @@ void CopyBeforeAppend(const fs::path& from, const fs::path& to) {
     fs::copy_file(from, to, ec);
     fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
 }
-
-}  // namespace
 
 namespace {
 std::function<void(const fs::path&)>& ReadObserver() {
@@ -233,48 +232,6 @@ std::string TextReader::NextLine() {
     std::string line;
     ReadLine(line);
     return line;
-}
-
-bool WriteFileWhole(const fs::path& target, const std::string& content) {
-    const fs::path path = WriteTarget(target);
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    fs::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    ForgetListings();
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
-}
-
-bool WriteLinesWhole(const fs::path& path, const std::vector<std::string>& lines) {
-    std::string content;
-    for (const auto& l : lines) {
-        content += l;
-        content += "\r\n";
-    }
-    return WriteFileWhole(path, content);
-}
-
-bool AppendLine(const fs::path& path, const std::string& line) {
-    std::ofstream out = OpenForWriting(path, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out << line << "\r\n";
-    return static_cast<bool>(out);
 }
 
 bool DeleteFileIfExists(const fs::path& target) {

@@ -98,12 +98,21 @@ std::filesystem::path WriteTarget(const std::filesystem::path& realPath);
 // The write functions below move their target with WriteTarget and drop the installed
 // resolver's cached listings, so that later lookups see what they made.
 
-// Replaces a file whole: writes a temporary file beside it, then renames it over the old one,
-// so a crash never leaves a truncated file. Returns false on failure (the old file stays).
+// Replaces a file whole: writes a temporary file beside it ("NAME.tmp" and the process number),
+// syncs it, then renames it over the old one, so a crash never leaves a truncated file; a
+// temporary that an earlier, killed run left is removed first. Returns false on failure (the old
+// file stays). Failures are told to the reporter of file_calls.h (the event log).
 bool WriteFileWhole(const std::filesystem::path& path, const std::string& content);
 // Writes lines joined by CRLF, each line terminated (the game's own text files).
 bool WriteLinesWhole(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// Adds `text` at the end of the file in one go: when the system refuses part of it, the part
+// that went in is cut off again, so the file never ends in half a record.
+bool AppendWhole(const std::filesystem::path& path, const std::string& text);
+// AppendWhole of the line with CRLF.
 bool AppendLine(const std::filesystem::path& path, const std::string& line);
+// Appending to a file of the game folder (`from`) appends to the user's own copy of it (`to`):
+// copied first unless it is there already.
+void CopyBeforeAppend(const std::filesystem::path& from, const std::filesystem::path& to);
 bool DeleteFileIfExists(const std::filesystem::path& path);
 // Deletes a folder and everything in it. Symbolic links are removed as links: never followed.
 bool DeleteFolderRecursive(const std::filesystem::path& path);

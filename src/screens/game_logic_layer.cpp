@@ -347,9 +347,8 @@ void GameLogicLayer::WriteHelpFlags() {
     std::vector<std::string> lines;
     for (bool flag : m_help.flags) lines.push_back(flag ? "True" : "False");
     const std::string gamePath = Globals().AppPath + kHelpFile;
-    if (!WriteLinesWhole(files->Resolve(gamePath), lines)) {
-        LogGeneralWarning(gamePath + ": the help flags could not be written");
-    }
+    // A failure is told in the event log by the file layer; the flags on disk stay as they were.
+    WriteLinesWhole(files->Resolve(gamePath), lines);
     files->Invalidate();
 }
 

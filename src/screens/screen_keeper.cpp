@@ -223,7 +223,7 @@ bool ScreenKeeper::SaveGame(const std::string& fileName) {
     PathResolver* files = Services().files;
     const bool saved = files != nullptr && WriteLinesWhole(files->Resolve(gamePath), lines);
     if (files != nullptr) files->Invalidate();
-    if (!saved) LogGeneralWarning(gamePath + ": the game could not be saved; the previous saved game stays");
+    // A failed write is told in the event log by the file layer; the previous saved game stays.
     return saved;
 }
 

@@ -79,6 +79,7 @@ TEST(ActionFile, RefusesEveryMalformedLineByFileAndLine) {
         {"send puzzle1", "'send' is written send BOARD MESSAGE"},
         {"send puzzle1 start puzzle", "'send' is written send BOARD MESSAGE"},
         {"pieces", "'pieces' is written pieces BOARD"},
+        {"screen", "'screen' is written screen NAME"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

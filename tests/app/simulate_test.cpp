@@ -166,6 +166,13 @@ TEST_F(SimulateTest, ABoardThatIsNotOnTheScreenStopsThePlayWhereItIsNamed) {
     }
 }
 
+TEST_F(SimulateTest, AScreenActionEntersTheScreenOrStopsThePlayWhereItIsNamed) {
+    Play("send race startpuzzle\nwait 2\nscreen RACE\nrun\nscreen nowhere\nwait 1\n", 2);
+    EXPECT_EQ(errors.find("actions.txt:3"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("actions.txt:5: no screen named 'nowhere' could be shown"), std::string::npos)
+        << errors;
+}
+
 // The screen saver's run: the run is played with the pointer blocked (a click is ignored) and
 // recorded from the frames the runner draws; the end of the run frees the pointer and leaves a
 // launcher of the movie on the desktop.

@@ -55,6 +55,22 @@ TEST_F(EventLogTest, RegisterNewEventFileWritesItsHeaderLine) {
     EXPECT_EQ(Read("sound.txt"), "Initializing the Event Log\r\nplayed\r\n");
 }
 
+TEST_F(EventLogTest, AFileStopsAtItsLimitWithALineSayingSo) {
+    TestingObject log(folder);
+    log.Initialize("general", "general.txt", nullptr, 0);
+    const std::string line(1022, 'w');  // 1 KiB with its line end
+    for (size_t i = 0; i < TestingObject::kMaxFileBytes / 1024 + 10; ++i) log.LogEvent(line, 0, "general");
+    log.LogEvent("later", 0, "general");
+    const std::string text = Read("general.txt");
+    const std::string last = "The event log is full: later messages are left out\r\n";
+    EXPECT_EQ(text.size(), TestingObject::kMaxFileBytes + last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size() - line.size() - 2), line + "\r\n" + last);
+    // A new start empties it and writes again.
+    log.Initialize("general", "general.txt", nullptr, 0);
+    log.LogEvent("again", 0, "general");
+    EXPECT_EQ(Read("general.txt"), "again\r\n");
+}
+
 TEST_F(EventLogTest, UnregisteredChannelDropsTheMessage) {
     TestingObject log(folder);
     log.LogEvent("nowhere", 100, "missing");

@@ -2,6 +2,7 @@
 // creep, the glow trails, and the flying debris of colAnimal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -184,6 +185,26 @@ TEST_F(OneShotTest, GlowTrailGrowsByAddedPointsAndFlickersItsGreen) {
         flickered |= ((calls[1].vertices[i].diffuse >> 8) & 0xFF) != ((c >> 8) & 0xFF);
     }
     EXPECT_TRUE(flickered);
+}
+
+TEST_F(OneShotTest, AGlowTrailKeepsItsNewestPointsOnceFull) {
+    colGlowTrail trail;
+    trail.Begin();
+    const int16_t total = static_cast<int16_t>(colGlowTrail::kMaxPoints + 5);
+    for (int16_t k = 0; k < total; ++k) trail.AddParticle(k, 7);
+    EXPECT_EQ(trail.ParticleCounts, static_cast<int32_t>(colGlowTrail::kMaxPoints));
+    Frame(trail);
+    const auto calls = m_recorder.CallsOf(Op::Points);
+    ASSERT_FALSE(calls.empty());
+    const auto& drawn = calls.back().vertices;
+    ASSERT_EQ(drawn.size(), colGlowTrail::kMaxPoints);
+    // The five oldest points gave their places to the five newest; the rest stayed.
+    std::vector<float> xs;
+    for (const auto& v : drawn) xs.push_back(v.x);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs.front(), 5.0f);
+    EXPECT_EQ(xs.back(), static_cast<float>(total - 1));
+    EXPECT_EQ(std::adjacent_find(xs.begin(), xs.end()), xs.end()) << "each point once";
 }
 
 // A debris object that only records what the effect does with it.

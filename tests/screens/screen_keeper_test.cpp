@@ -9,6 +9,7 @@
 
 #include "screens/screen_keeper.h"
 #include "screens_fixture.h"
+#include "support/failing_calls.h"
 
 namespace zg::test {
 namespace {
@@ -231,23 +232,49 @@ TEST_F(ScreenKeeperTest, TheSavedGameRoundTripsThroughItsFile) {
 }
 
 TEST_F(ScreenKeeperTest, AFailedSaveLeavesThePreviousSavedGameAsItWas) {
+    TellWriteFailuresToEventLog();
     WriteText("userdata.txt", "begin\r\nend\r\n");
-    keeper.GetScreen("hall1");
-    // The temporary file cannot be made: a folder stands where it would go.
-    const fs::path blocker = Real("userdata.txt.tmp" + std::to_string(::getpid()));
-    fs::create_directory(blocker);
-    EXPECT_FALSE(keeper.SaveGame("userdata.txt"));
-    EXPECT_EQ(ReadText("userdata.txt"), "begin\r\nend\r\n");
-    EXPECT_NE(EventLogText().find("userdata.txt: the game could not be saved"), std::string::npos)
-        << EventLogText();
-    fs::remove(blocker);
+    Lever(keeper.GetScreen("hall1"))->ProcessState("pressed");
+    // The disk is full: every call of the save fails in turn with ENOSPC.
+    for (const auto& fault : EveryFault([&] { keeper.SaveGame("userdata.txt"); }, ENOSPC)) {
+        SCOPED_TRACE(std::string(CallName(fault.call)) + " #" + std::to_string(fault.nth));
+        WriteText("userdata.txt", "begin\r\nend\r\n");
+        bool saved = false;
+        {
+            FailingCalls full(fault);
+            saved = keeper.SaveGame("userdata.txt");
+        }
+        if (saved) continue;  // only the folder's sync failed: the new game is in place
+        EXPECT_EQ(ReadText("userdata.txt"), "begin\r\nend\r\n");
+        EXPECT_NE(EventLogText().find(std::string(CallName(fault.call)) + " failed: No space left on device"),
+                  std::string::npos)
+            << EventLogText();
+    }
+
+    // Killed between the write and the rename: the next start reads the earlier saved game,
+    // and its first save clears the temporary the killed one left.
+    WriteText("userdata.txt", "begin\r\nend\r\n");
+    {
+        FailingCalls killed({Call::Rename, 1, 0, true});
+        EXPECT_THROW(keeper.SaveGame("userdata.txt"), Killed);
+    }
+    const fs::path leftover = Real("userdata.txt.tmp" + std::to_string(::getpid()));
+    EXPECT_TRUE(fs::exists(leftover));
+    ScreenKeeper next;
+    next.InitializeScreenKeeper("\\Info\\screens.txt", &receiver, 0);
+    next.LoadGame("userdata.txt");
+    EXPECT_EQ(next.Mementos().Count(), 0u) << "the earlier, empty saved game";
+    EXPECT_TRUE(next.SaveGame("userdata.txt"));
+    EXPECT_FALSE(fs::exists(leftover));
+    next.Release();
 
     // The target itself is a folder: the rename fails and the folder stays.
     fs::remove(Real("userdata.txt"));
     fs::create_directories(Real("userdata.txt/inside"));
     EXPECT_FALSE(keeper.SaveGame("userdata.txt"));
     EXPECT_TRUE(fs::is_directory(Real("userdata.txt/inside")));
-    EXPECT_FALSE(fs::exists(blocker)) << "no temporary file left behind";
+    EXPECT_NE(EventLogText().find("rename failed: Is a directory"), std::string::npos) << EventLogText();
+    SetWriteFailureReporter({});
 }
 
 TEST_F(ScreenKeeperTest, ADamagedSavedGameIsReadAsFarAsItIsSound) {

@@ -1,0 +1,204 @@
+// The soak: a long session of a child who moves and clicks at random (seeded, so a run can be
+// played again) over every screen and puzzle of the game folder, on the headless device and the
+// virtual clock of the puzzle runner. Prints the leaks LeakSanitizer finds (in a sanitizer
+// build), the resident memory after the first round over the screens and at the end, and the
+// longest frame against the median one. A frame is the processor time the game's thread spends
+// between two frames drawn (all the work of 35 ms of the game's time; unlike wall time, the load
+// of other programs does not inflate it). Frames in which a screen was entered (loaded from its
+// files) are reported apart from the steady ones.
+//
+//   soak [--minutes M] [--seed S] [--dwell SECONDS] [--data FOLDER]
+//
+// M minutes of the game's time (default 60), each screen visited for SECONDS (default 20) in
+// turn, round after round. Needs the built content (the "game" folder beside this program).
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/simulate.h"
+#include "engine/strings.h"
+#include "game_folder.h"
+#include "platform/files.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTickMs = 100;  // a "wait" tick of the runner
+constexpr double kFrameMs = 35;
+
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The screens of the game's screen list that a child can be on (the pointer screen is not one).
+std::vector<std::string> Screens(const fs::path& game) {
+    std::vector<std::string> names;
+    auto reader = zg::TextReader::FromFile(game / "Info" / "screens.txt");
+    std::string line;
+    while (reader && reader->ReadLine(line)) {
+        const size_t slash = line.find_last_of("\\/");
+        std::string name = line.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (name.size() > 4 && zg::IEquals(name.substr(name.size() - 4), ".txt"))
+            name.resize(name.size() - 4);
+        if (!name.empty() && !zg::IEquals(name, "cursors")) names.push_back(name);
+    }
+    return names;
+}
+
+struct Recording {
+    std::string text;
+    long roundTicks = 0;  // the game's time of one round over every screen
+};
+
+// Random moves, clicks and pauses: `dwellTicks` on each screen in turn until `totalTicks`.
+Recording Generate(const std::vector<std::string>& screens, long totalTicks, long dwellTicks, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> x(0, 799), y(0, 599), pause(1, 5), kind(0, 9);
+    Recording r;
+    long ticks = 0;
+    for (size_t visit = 0; ticks < totalTicks; ++visit) {
+        r.text += "screen " + screens[visit % screens.size()] + "\n";
+        for (long end = std::min(totalTicks, ticks + dwellTicks); ticks < end;) {
+            const int k = kind(random);
+            // Mostly moves, some clicks, and a pause after each: a child wanders more than it presses.
+            r.text += (k < 7 ? "move " : "click ") + std::to_string(x(random)) + " " +
+                      std::to_string(y(random)) + "\n";
+            const int p = pause(random);
+            r.text += "wait " + std::to_string(p) + "\n";
+            ticks += p;
+        }
+        if (visit + 1 == screens.size()) r.roundTicks = ticks;
+    }
+    if (r.roundTicks == 0) r.roundTicks = ticks;
+    return r;
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    const size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(i), v.end());
+    return v[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double minutes = 60;
+    unsigned seed = 1;
+    long dwellSeconds = 20;
+    fs::path game = zg::bench::GameFolder();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--minutes") {
+            minutes = std::atof(argv[i + 1]);
+        } else if (arg == "--seed") {
+            seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        } else if (arg == "--dwell") {
+            dwellSeconds = std::atol(argv[i + 1]);
+        } else if (arg == "--data") {
+            game = argv[i + 1];
+        } else {
+            std::fprintf(stderr, "usage: soak [--minutes M] [--seed S] [--dwell SECONDS] [--data FOLDER]\n");
+            return 2;
+        }
+    }
+    if (!fs::is_directory(game / "Info")) {
+        std::fprintf(stderr, "no game folder at %s: build the content first (content/build)\n", game.c_str());
+        return 2;
+    }
+    const std::vector<std::string> screens = Screens(game);
+    if (screens.empty() || minutes <= 0 || dwellSeconds <= 0) return 2;
+
+    const long totalTicks = static_cast<long>(minutes * 60 * 1000 / kTickMs);
+    const Recording recording = Generate(screens, totalTicks, dwellSeconds * 1000 / kTickMs, seed);
+    const fs::path actions = fs::temp_directory_path() / ("zg_soak_" + std::to_string(getpid()) + ".actions");
+    std::ofstream(actions, std::ios::binary) << recording.text;
+
+    // Frames are timed and memory sampled from the runner's frame observer.
+    const long warmFrames = static_cast<long>(static_cast<double>(recording.roundTicks) * kTickMs / kFrameMs);
+    std::vector<double> steady, entering;
+    long frames = 0, warmKiB = 0;
+    std::string lastScreen;
+    double last = ThreadCpuMs();
+    zg::SetSimulationFrameObserver([&](const std::string& screen) {
+        const double now = ThreadCpuMs();
+        const double ms = now - last;
+        last = now;
+        if (frames > 0) (screen == lastScreen ? steady : entering).push_back(ms);
+        lastScreen = screen;
+        if (++frames == warmFrames) warmKiB = ResidentKiB();
+    });
+
+    zg::Options options;
+    options.headless = true;
+    options.noPrompt = true;
+    options.simulate = screens.front();
+    options.actions = actions.string();
+    // The runner's own lines (every comet of every tick) and its notes are not the soak's.
+    std::FILE* devNull = std::fopen("/dev/null", "w");
+    const int savedErr = dup(STDERR_FILENO);
+    dup2(fileno(devNull), STDERR_FILENO);
+    const Clock::time_point start = Clock::now();
+    const int code = zg::RunSimulation(options, game.string(), devNull);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    dup2(savedErr, STDERR_FILENO);
+    close(savedErr);
+    std::fclose(devNull);
+    zg::SetSimulationFrameObserver({});
+    const long endKiB = ResidentKiB();
+    fs::remove(actions);
+
+    std::printf("soak: seed %u, %zu screens, %.1f minutes of game time in %.0f s (runner exit code %d)\n",
+                seed, screens.size(), static_cast<double>(frames) * kFrameMs / 60000.0, seconds, code);
+    if (warmKiB > 0) {
+        std::printf(
+            "resident memory: %ld KiB after the first round, %ld KiB at the end: %+.1f %% (target < 5 %%)\n",
+            warmKiB, endKiB, 100.0 * static_cast<double>(endKiB - warmKiB) / static_cast<double>(warmKiB));
+    } else {
+        std::printf("resident memory: %ld KiB at the end (the run ended before one round)\n", endKiB);
+    }
+    const double median = Percentile(steady, 0.5);
+    const double longest = steady.empty() ? 0 : *std::max_element(steady.begin(), steady.end());
+    std::printf(
+        "frames: %zu steady, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms: %.1f times the "
+        "median (target < 3)\n",
+        steady.size(), median, Percentile(steady, 0.99), longest, median > 0 ? longest / median : 0);
+    if (!entering.empty()) {
+        std::printf("frames entering a screen: %zu, longest %.2f ms\n", entering.size(),
+                    *std::max_element(entering.begin(), entering.end()));
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    const bool leaked = __lsan_do_recoverable_leak_check() != 0;
+    std::printf("leaks: %s\n", leaked ? "found (LeakSanitizer's report is above)" : "0");
+    return code != 0 || leaked ? 1 : 0;
+#else
+    std::printf("leaks: not checked (build with the sanitizers)\n");
+    return code != 0 ? 1 : 0;
+#endif
+}
