@@ -35,8 +35,8 @@ TEST(ThoughtExperimentTest, TheCometMenusItemRecordsTheRunIntoAMovieWithALaunche
                                              {"mc", 1, 265, 205},
                                              {"mm", 20, 398, 109},
                                              {"mc", 1, 398, 109},
-                                             {"mm", 10, 541, 206},
-                                             {"mc", 1, 541, 206},
+                                             {"mm", 10, 282, 208},
+                                             {"mc", 1, 282, 208},
                                              {"mm", 110, 400, 560}});
     setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
     const auto run = test::RunZindlesGenius("--data " + game.string() + " --headless --replay walk.txt");
