@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/action_file.h"
-#include "app/app_services.h"
+#include "app/headless_game.h"
 #include "app/registries.h"
 #include "app/tables.h"
 #include "capture/screen_saver.h"
@@ -60,7 +60,6 @@ class Runner {
 
   private:
     void InstallObservers();
-    void LoadRegistriesAndTables();
     // Lets `ms` pass on the virtual clock, firing every timer that falls due in time order, one
     // pass of the timer queue for each due time, as the main loop does.
     void Pass(uint32_t ms);
@@ -77,9 +76,7 @@ class Runner {
     Options m_options;
     std::string m_dataDir;
     std::FILE* m_out;
-    AppServices m_services;
-    std::unique_ptr<TestingObject> m_eventLog;
-    std::unique_ptr<GameLogicLayer> m_layer;
+    HeadlessGame m_game;
     // The boards that are not hidden whose runs go on, by the name they had when they began.
     struct Watched {
         std::weak_ptr<GameObject> board;
@@ -95,63 +92,22 @@ class Runner {
 
 int Runner::Start() {
     m_started = true;
-    m_services.InstallBasics(m_options, m_dataDir);
-    GameGlobals& g = Globals();
-    g.PointerInputBlocked = false;
-
     GameLogicHooks hooks;
     hooks.ShutdownGame = [this] { m_quit = true; };
-    hooks.LookupQuoteState = [](const std::string& name) { return LookupQuoteState(name); };
-    hooks.ShowSystemPointer = [](bool) {};
     hooks.PresentFrame = [this] {
         ++m_framesDrawn;
         if (DrawDevice* device = Services().device) device->Present();
         if (FrameObserver()) {
-            const std::shared_ptr<GameObject> screen = m_layer ? m_layer->CurrentScreen() : nullptr;
+            const std::shared_ptr<GameObject> screen =
+                m_game.Layer() ? m_game.Layer()->CurrentScreen() : nullptr;
             FrameObserver()(screen ? screen->ObjectName() : std::string());
         }
     };
-    hooks.FirstScreen.clear();
-    hooks.FreshStart = true;
-    m_layer = std::make_unique<GameLogicLayer>(std::move(hooks));
-
-    g.AppPath = m_dataDir;
-    LoadCritterReferences();
-    g.GameIsActive = true;
-    AudioSystem::Init({.silent = true});
-    m_eventLog = std::make_unique<TestingObject>(m_dataDir);
-    m_eventLog->Initialize("general", "general.txt", nullptr, 10);
-    g.EventLog = m_eventLog.get();
-    std::string error;
-    if (!m_services.CreateWindowAndDevice(m_options, error)) {
-        std::fprintf(stderr, "zindles-genius: %s\n", error.c_str());
-        return 1;
-    }
-    LoadParticleTextures();
-    LoadRegistriesAndTables();
-    InstallObservers();
-
-    m_layer->Initialize(0);
-    m_layer->TurnOn();
-    const std::string& name = m_options.simulate;
-    if (m_layer->GetScreenKeeper() && m_layer->GetScreenKeeper()->DoesScreenExist(name))
-        SendLayer("cs_" + name);
-    const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
-    if (!screen || !IEquals(screen->ObjectName(), name)) {
-        std::fprintf(stderr, "zindles-genius: no screen named '%s' in \\Info\\screens.txt could be shown\n",
-                     name.c_str());
-        return 2;
-    }
+    if (const int code = m_game.Start(m_options, m_dataDir, m_options.simulate, std::move(hooks),
+                                      [this] { InstallObservers(); }))
+        return code;
     NoteRuns();
     return 0;
-}
-
-void Runner::LoadRegistriesAndTables() {
-    LoadGlobalSoundStates();
-    LoadGlobalScriptStates();
-    LoadGlobalPictures();
-    LoadGlobalGameObjects(0, ParentLink(m_layer.get()));
-    LoadAllTables();
 }
 
 void Runner::InstallObservers() {
@@ -173,12 +129,13 @@ void Runner::InstallObservers() {
 
 void Runner::SendLayer(const std::string& message) {
     bool isValid = false;
-    m_layer->HandleMessage(message, nullptr, false, isValid);
+    m_game.Layer()->HandleMessage(message, nullptr, false, isValid);
 }
 
 std::vector<std::shared_ptr<PuzzleObject>> Runner::ScreenBoards() const {
     std::vector<std::shared_ptr<PuzzleObject>> boards;
-    if (const std::shared_ptr<GameObject> screen = m_layer ? m_layer->CurrentScreen() : nullptr) {
+    if (const std::shared_ptr<GameObject> screen =
+            m_game.Layer() ? m_game.Layer()->CurrentScreen() : nullptr) {
         CollectBoards(screen, boards);
     }
     return boards;
@@ -215,7 +172,7 @@ void Runner::NoteRuns() {
 }
 
 void Runner::Pass(uint32_t ms) {
-    VirtualClock& clock = *m_services.virtualClock();
+    VirtualClock& clock = *m_game.Services().virtualClock();
     TimerQueue& timers = *Services().timers;
     const uint32_t target = clock.Now() + ms;
     while (!m_quit) {
@@ -249,7 +206,7 @@ void Runner::RunToEnd(int line) {
 void Runner::Pointer(const RunnerAction& action) {
     // As the game window does: a move always reaches the layer, a press not while the pointer
     // is blocked (a recorded run, the guide's question sequence).
-    m_layer->MapMouseCoords(action.x, action.y);
+    m_game.Layer()->MapMouseCoords(action.x, action.y);
     NoteRuns();
     if (action.kind != RunnerAction::Kind::Click || m_quit) return;
     if (Globals().PointerInputBlocked) {
@@ -258,7 +215,7 @@ void Runner::Pointer(const RunnerAction& action) {
                      action.line, action.x, action.y);
         return;
     }
-    m_layer->MapMouseClick(action.x, action.y);
+    m_game.Layer()->MapMouseClick(action.x, action.y);
     NoteRuns();
 }
 
@@ -285,7 +242,7 @@ int Runner::Play(const std::vector<RunnerAction>& actions, const std::string& fi
                 break;
             case RunnerAction::Kind::Screen: {
                 SendLayer("cs_" + action.screen);
-                const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
+                const std::shared_ptr<GameObject> screen = m_game.Layer()->CurrentScreen();
                 if (!screen || !IEquals(screen->ObjectName(), action.screen)) {
                     std::fflush(m_out);
                     std::fprintf(stderr, "zindles-genius: %s:%d: no screen named '%s' could be shown\n",
@@ -299,7 +256,7 @@ int Runner::Play(const std::vector<RunnerAction>& actions, const std::string& fi
             case RunnerAction::Kind::Pieces: {
                 const std::shared_ptr<PuzzleObject> board = FindBoard(action.board);
                 if (!board) {
-                    const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
+                    const std::shared_ptr<GameObject> screen = m_game.Layer()->CurrentScreen();
                     std::fflush(m_out);
                     std::fprintf(stderr,
                                  "zindles-genius: %s:%d: there is no board named '%s' on the screen '%s'\n",
@@ -349,16 +306,7 @@ void Runner::Stop() {
     // A thought experiment still recording ends with the run it recorded.
     ReleaseThoughtExperiment();
     m_runs.clear();
-    if (m_layer) {
-        m_layer->TurnOff();
-        m_layer.reset();
-    }
-    ReleaseGlobalRegistries();
-    ResetTables();
-    Globals().EventLog = nullptr;
-    m_eventLog.reset();
-    AudioSystem::Shutdown();
-    m_services.ReleaseDevice();
+    m_game.Stop();
 }
 
 }  // namespace

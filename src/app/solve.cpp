@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/app_services.h"
+#include "app/headless_game.h"
 #include "app/registries.h"
 #include "app/tables.h"
 #include "diagnostics/testing_object.h"
@@ -116,72 +116,25 @@ class Solver {
     }
     Solver(const Solver&) = delete;
     Solver& operator=(const Solver&) = delete;
-    ~Solver() { Stop(); }
 
     int Start();
     int Solve(std::FILE* out, SolveCost* cost);
 
   private:
-    void Stop();
-
     Options m_options;
     std::string m_dataDir;
-    AppServices m_services;
-    std::unique_ptr<TestingObject> m_eventLog;
-    std::unique_ptr<GameLogicLayer> m_layer;
-    bool m_started = false;
+    HeadlessGame m_game;
 };
 
 int Solver::Start() {
-    m_started = true;
-    m_services.InstallBasics(m_options, m_dataDir);
-    GameGlobals& g = Globals();
-    g.PointerInputBlocked = false;
     GameLogicHooks hooks;
     hooks.ShutdownGame = [] {};
-    hooks.LookupQuoteState = [](const std::string& name) { return LookupQuoteState(name); };
-    hooks.ShowSystemPointer = [](bool) {};
     hooks.PresentFrame = [] {};
-    hooks.FirstScreen.clear();
-    hooks.FreshStart = true;
-    m_layer = std::make_unique<GameLogicLayer>(std::move(hooks));
-
-    g.AppPath = m_dataDir;
-    LoadCritterReferences();
-    g.GameIsActive = true;
-    AudioSystem::Init({.silent = true});
-    m_eventLog = std::make_unique<TestingObject>(m_dataDir);
-    m_eventLog->Initialize("general", "general.txt", nullptr, 10);
-    g.EventLog = m_eventLog.get();
-    std::string error;
-    if (!m_services.CreateWindowAndDevice(m_options, error)) {
-        std::fprintf(stderr, "zindles-genius: %s\n", error.c_str());
-        return 1;
-    }
-    LoadParticleTextures();
-    LoadGlobalSoundStates();
-    LoadGlobalScriptStates();
-    LoadGlobalPictures();
-    LoadGlobalGameObjects(0, ParentLink(m_layer.get()));
-    LoadAllTables();
-    m_layer->Initialize(0);
-    m_layer->TurnOn();
-    const std::string& name = m_options.solve;
-    if (m_layer->GetScreenKeeper() && m_layer->GetScreenKeeper()->DoesScreenExist(name)) {
-        bool isValid = false;
-        m_layer->HandleMessage("cs_" + name, nullptr, false, isValid);
-    }
-    const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
-    if (!screen || !IEquals(screen->ObjectName(), name)) {
-        std::fprintf(stderr, "zindles-genius: no screen named '%s' in \\Info\\screens.txt could be shown\n",
-                     name.c_str());
-        return 2;
-    }
-    return 0;
+    return m_game.Start(m_options, m_dataDir, m_options.solve, std::move(hooks));
 }
 
 int Solver::Solve(std::FILE* out, SolveCost* cost) {
-    const std::shared_ptr<GameObject> screen = m_layer->CurrentScreen();
+    const std::shared_ptr<GameObject> screen = m_game.Layer()->CurrentScreen();
     std::vector<std::shared_ptr<PuzzleObject>> boards;
     CollectPlayerBoards(screen, boards);
     if (boards.empty()) {
@@ -205,21 +158,6 @@ int Solver::Solve(std::FILE* out, SolveCost* cost) {
     std::fprintf(out, "solve %s %d %d\n", m_options.solve.c_str(), result.wins, result.tried);
     if (result.firstWin) PrintActions(board, *screen, *result.firstWin, loaded, out);
     return 0;
-}
-
-void Solver::Stop() {
-    if (!m_started) return;
-    m_started = false;
-    if (m_layer) {
-        m_layer->TurnOff();
-        m_layer.reset();
-    }
-    ReleaseGlobalRegistries();
-    ResetTables();
-    Globals().EventLog = nullptr;
-    m_eventLog.reset();
-    AudioSystem::Shutdown();
-    m_services.ReleaseDevice();
 }
 
 }  // namespace
