@@ -21,9 +21,10 @@ constexpr uint32_t kTakenColour = 0xAFFF0000;
 constexpr uint32_t kFreeColour = 0x7040E070;
 constexpr uint32_t kCrossEdgeColour = 0xF0FFFFFF;
 constexpr uint32_t kCrossColour = 0xFFE01818;
-// The reference path after a failed run: a red dot on every other step.
+// The reference path after a failed run: a round red dot on every other step, large enough
+// for a child to follow across the board.
 constexpr uint32_t kPathColour = 0xE0FF3030;
-constexpr float kDotSize = 6.0f;
+constexpr float kDotSize = 10.0f;
 
 ScreenVertex At(float x, float y, uint32_t colour, float u = 0.0f, float v = 0.0f) {
     ScreenVertex vertex;
@@ -228,14 +229,18 @@ void PuzzleObject::BuildReferenceDots() {
             const Timestep& step = path.m_ptrTimesteps[i];
             const float cx = step.m_nX + half;
             const float cy = step.m_nY + half;
-            const float d = kDotSize / 2.0f;
-            // Each dot a quad; a repeated first and last corner joins it to the strip unseen.
-            const ScreenVertex corners[4] = {At(cx - d, cy + d, kPathColour), At(cx - d, cy - d, kPathColour),
-                                             At(cx + d, cy + d, kPathColour),
-                                             At(cx + d, cy - d, kPathColour)};
+            // An octagon as one strip (zig-zagging between its two sides); a repeated first and
+            // last corner joins it to the next dot unseen.
+            constexpr int kOrder[8] = {0, 1, 7, 2, 6, 3, 5, 4};
+            ScreenVertex corners[8];
+            for (int k = 0; k < 8; ++k) {
+                const double angle = (kOrder[k] + 0.5) * 0.78539816339744831;  // an eighth of a turn
+                corners[k] = At(cx + static_cast<float>(std::cos(angle)) * kDotSize / 2.0f,
+                                cy + static_cast<float>(std::sin(angle)) * kDotSize / 2.0f, kPathColour);
+            }
             m_referenceDots.push_back(corners[0]);
             m_referenceDots.insert(m_referenceDots.end(), std::begin(corners), std::end(corners));
-            m_referenceDots.push_back(corners[3]);
+            m_referenceDots.push_back(corners[7]);
         }
     }
 }

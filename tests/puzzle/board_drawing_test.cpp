@@ -2,6 +2,7 @@
 // a piece that follows the pointer, and the reference path after a failed run.
 #include "puzzle/board_drawing.h"
 
+#include <cmath>
 #include <functional>
 
 #include "board_fixture.h"
@@ -189,12 +190,22 @@ TEST_F(BoardDrawingTest, ARunNotWonLeavesTheReferencePathDrawnInRedDotsUntilTheN
         }
         // A dot on every other step, centred on the comet's middle: steps 1, 3 and 5.
         ASSERT_EQ(dots.size(), 1u) << c.what;
-        ASSERT_EQ(dots[0].vertices.size(), 3u * 6) << c.what;
+        // Each dot an octagon of eight corners plus the two that join it to the strip.
+        ASSERT_EQ(dots[0].vertices.size(), 3u * 10) << c.what;
         for (size_t d = 0; d < 3; ++d) {
-            const ScreenVertex& leftTop = dots[0].vertices[d * 6 + 2];
-            const ScreenVertex& rightBottom = dots[0].vertices[d * 6 + 3];
-            EXPECT_EQ((leftTop.x + rightBottom.x) / 2, 182 + 24) << d;
-            EXPECT_EQ((leftTop.y + rightBottom.y) / 2, 95 + 20 * static_cast<int>(d) + 24) << d;
+            float sumX = 0;
+            float sumY = 0;
+            for (size_t k = 1; k <= 8; ++k) {
+                sumX += dots[0].vertices[d * 10 + k].x;
+                sumY += dots[0].vertices[d * 10 + k].y;
+            }
+            EXPECT_NEAR(sumX / 8, 182 + 24, 0.01) << d;
+            EXPECT_NEAR(sumY / 8, 95 + 20 * static_cast<int>(d) + 24, 0.01) << d;
+            // Large enough to see: ten pixels across.
+            EXPECT_NEAR(std::hypot(dots[0].vertices[d * 10 + 1].x - sumX / 8,
+                                   dots[0].vertices[d * 10 + 1].y - sumY / 8),
+                        5.0, 0.01)
+                << d;
         }
         // The next run takes it away while it flies.
         board->HandleMessage("startpuzzle", nullptr, false, isValid);
