@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
 #include <cstring>
+#include <vector>
+
+#include "platform/gif_blocks.h"
 
 namespace zg {
 
@@ -15,6 +19,19 @@ std::shared_ptr<Picture> SdlPictureDecoder::Decode(const std::filesystem::path& 
     if (!IMG_isBMP(rw) && !IMG_isPNG(rw) && !IMG_isJPG(rw) && !IMG_isGIF(rw)) {
         SDL_RWclose(rw);
         return nullptr;
+    }
+    std::vector<uint8_t> gif;
+    if (IMG_isGIF(rw)) {
+        // Read whole and checked first: SDL_image frees a wild pointer on a GIF whose blocks
+        // do not parse. The checked bytes are the ones decoded.
+        const Sint64 size = SDL_RWsize(rw);
+        const bool fits = size > 0 && size <= INT_MAX;  // SDL_RWFromConstMem takes an int
+        if (fits) gif.resize(static_cast<size_t>(size));
+        const bool whole = fits && SDL_RWread(rw, gif.data(), 1, gif.size()) == gif.size();
+        SDL_RWclose(rw);
+        if (!whole || !CheckGifBlocks(gif.data(), gif.size()).empty()) return nullptr;
+        rw = SDL_RWFromConstMem(gif.data(), static_cast<int>(gif.size()));
+        if (!rw) return nullptr;
     }
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) return nullptr;
