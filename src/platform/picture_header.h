@@ -1,0 +1,43 @@
+// What a picture file states about itself, checked before a decoder sees it. A photo is any
+// file a parent picks and a picture of the game folder may be damaged: neither may crash the
+// game or stall it for seconds.
+//
+// - A GIF reaches the decoder only when its blocks parse from header to trailer: SDL_image 2.6
+//   skips bytes it does not expect between blocks and reads on, and on a damaged file that walk
+//   ends in a free of a pointer it never allocated.
+// - The stated size: decoders allocate (and clear) the pixels the header states before reading
+//   any, so a damaged header stating 16 million by 120 pixels costs gigabytes and seconds.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zg {
+
+// The largest picture decoded: 32768 pixels a side and 2^27 pixels (512 MiB as 32-bit pixels),
+// above any camera's photo.
+constexpr int64_t kMaxPictureSide = 32768;
+constexpr int64_t kMaxPicturePixels = int64_t{1} << 27;
+
+struct PictureHeader {
+    int64_t width = 0;  // the largest the file states (for a GIF: its screen or any image)
+    int64_t height = 0;
+    std::string fault;   // empty: the picture may be decoded
+    std::string format;  // SDL_image's name of the format: "BMP", "PNG", "JPG" or "GIF"
+};
+
+// Reads a BMP, PNG, GIF or JPEG file's header (by its signature) and, for a GIF, its blocks.
+// `fault` says what is wrong, with the byte offset where that helps: an unknown signature, a
+// header cut short, a size of 0 or above the limits, a GIF block that does not parse.
+PictureHeader ReadPictureHeader(const uint8_t* data, size_t size);
+
+// Checks the GIF's header ("GIF87a" or "GIF89a"), the logical screen descriptor with its colour
+// table, then each extension (its sub-block chain up to the empty block) and each image
+// (descriptor, local colour table, an LZW code size of 1 to 8 bits, data sub-blocks), up to
+// the trailer. At least one image is required; bytes after the trailer are ignored, as decoders
+// do. Returns an empty string when the file is sound, else what is wrong and at which byte.
+// `widest` and `tallest`, when given, receive the largest width and height stated.
+std::string CheckGifBlocks(const uint8_t* data, size_t size, int64_t* widest = nullptr,
+                           int64_t* tallest = nullptr);
+
+}  // namespace zg
