@@ -101,10 +101,19 @@ PictureHeader BmpHeader(const uint8_t* data, size_t size) {
     return h;
 }
 
-// PNG: the first chunk after the signature is IHDR, width and height first.
+// PNG: the first chunk after the signature is IHDR, width and height first. Every chunk up to
+// IEND must lie within the file: SDL_image's reader ignores a short read, so libpng skips the
+// stated length of a chunk it does not want byte by byte, checksum and all, past the end.
 PictureHeader PngHeader(const uint8_t* data, size_t size) {
     if (size < 24) return {0, 0, "PNG header cut short", {}};
     if (std::memcmp(data + 12, "IHDR", 4) != 0) return {0, 0, "PNG without IHDR first", {}};
+    for (size_t at = 8; at < size;) {
+        // Length, type, data, checksum.
+        if (size - at < 12 || size - at - 12 < Be32(data + at))
+            return {0, 0, At("PNG chunk cut short", at), {}};
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) break;
+        at += 12 + Be32(data + at);
+    }
     return {Be32(data + 16), Be32(data + 20), {}, {}};
 }
 

@@ -5,6 +5,8 @@
 // - A GIF reaches the decoder only when its blocks parse from header to trailer: SDL_image 2.6
 //   skips bytes it does not expect between blocks and reads on, and on a damaged file that walk
 //   ends in a free of a pointer it never allocated.
+// - A PNG's chunks lie within the file: libpng reads the length a chunk states, and SDL_image
+//   feeds it nothing past the end without saying so, for as long as a damaged length says.
 // - The stated size: decoders allocate (and clear) the pixels the header states before reading
 //   any, so a damaged header stating 16 million by 120 pixels costs gigabytes and seconds.
 #pragma once
@@ -28,7 +30,8 @@ struct PictureHeader {
 
 // Reads a BMP, PNG, GIF or JPEG file's header (by its signature) and, for a GIF, its blocks.
 // `fault` says what is wrong, with the byte offset where that helps: an unknown signature, a
-// header cut short, a size of 0 or above the limits, a GIF block that does not parse.
+// header cut short, a size of 0 or above the limits, a GIF block that does not parse, a PNG
+// chunk that runs past the end of the file.
 PictureHeader ReadPictureHeader(const uint8_t* data, size_t size);
 
 // Checks the GIF's header ("GIF87a" or "GIF89a"), the logical screen descriptor with its colour

@@ -92,7 +92,9 @@ Bytes Png(uint32_t width, uint32_t height) {
     for (uint32_t v : {width, height}) {
         for (int i = 3; i >= 0; --i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
-    b.resize(40, 0);
+    // Depth, colour type, methods, the checksum (not checked here), then IEND.
+    const Bytes rest = {8, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0};
+    b.insert(b.end(), rest.begin(), rest.end());
     return b;
 }
 
@@ -140,6 +142,8 @@ TEST(PictureHeaderTest, TheStatedSizeIsReadAndRefusedBeyondTheLimits) {
         {"PNG beyond the pixel limit", Png(20000, 20000), 20000, 20000, "above the largest"},
         {"PNG of no pixels", Png(0, 5), 0, 5, "stated size 0 x 5"},
         {"PNG without IHDR", With(Png(1, 1), 12, 'X'), 0, 0, "PNG without IHDR first"},
+        {"PNG chunk stating 720 MB", With(Png(1, 1), 34, 0x2D), 0, 0, "PNG chunk cut short at byte 33"},
+        {"PNG cut in a chunk", Cut(Png(1, 1), 40), 0, 0, "PNG chunk cut short at byte 33"},
         {"JPEG", Jpeg(4000, 3000), 4000, 3000, ""},
         {"JPEG beyond the pixel limit", Jpeg(65500, 65500), 65500, 65500, "above the largest"},
         {"JPEG without a frame", {0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, 0, 0, "JPEG without a frame header"},
