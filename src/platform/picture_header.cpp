@@ -1,15 +1,12 @@
 #include "platform/picture_header.h"
 
+#include "platform/gif_file.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace zg {
 namespace {
-
-constexpr uint8_t kExtensionIntroducer = 0x21;
-constexpr uint8_t kImageSeparator = 0x2C;
-constexpr uint8_t kTrailer = 0x3B;
-constexpr uint8_t kColourTableFlag = 0x80;
 
 std::string At(const char* what, size_t offset) {
     return std::string(what) + " at byte " + std::to_string(offset);
@@ -26,63 +23,6 @@ uint32_t Le32(const uint8_t* p) {
 }
 uint32_t Be32(const uint8_t* p) {
     return Be16(p) << 16 | Be16(p + 2);
-}
-
-// Reads forward through a GIF; every step names the offset where it failed.
-class GifWalk {
-  public:
-    GifWalk(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-
-    size_t Offset() const { return m_at; }
-    bool AtEnd() const { return m_at >= m_size; }
-    const uint8_t* Here() const { return m_data + m_at; }
-    bool Has(size_t count) const { return m_size - m_at >= count; }
-    void Skip(size_t count) { m_at += count; }
-
-    // A colour table of 3 * 2^(n+1) bytes when the flag is set in the packed byte.
-    bool SkipColourTable(uint8_t packed) {
-        if ((packed & kColourTableFlag) == 0) return true;
-        const size_t bytes = 3u * (2u << (packed & 0x07));
-        if (!Has(bytes)) return false;
-        Skip(bytes);
-        return true;
-    }
-
-    // Sub-blocks: a length byte and that many bytes, until a length of 0.
-    bool SkipSubBlocks() {
-        while (Has(1)) {
-            const size_t length = *Here();
-            Skip(1);
-            if (length == 0) return true;
-            if (!Has(length)) return false;
-            Skip(length);
-        }
-        return false;
-    }
-
-  private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
-};
-
-// The image descriptor after its separator: position, size, packed byte, optional local colour
-// table, the LZW code size and the data.
-std::string CheckGifImage(GifWalk& walk, int64_t& widest, int64_t& tallest) {
-    const size_t start = walk.Offset();
-    if (!walk.Has(9)) return At("image descriptor cut short", start);
-    widest = std::max<int64_t>(widest, Le16(walk.Here() + 4));
-    tallest = std::max<int64_t>(tallest, Le16(walk.Here() + 6));
-    const uint8_t packed = walk.Here()[8];
-    walk.Skip(9);
-    if (!walk.SkipColourTable(packed)) return At("local colour table cut short", start);
-    if (!walk.Has(1)) return At("image data missing", walk.Offset());
-    const uint8_t codeSize = *walk.Here();
-    if (codeSize < 1 || codeSize > 8) return At("LZW code size out of range", walk.Offset());
-    walk.Skip(1);
-    const size_t data = walk.Offset();
-    if (!walk.SkipSubBlocks()) return At("image data cut short", data);
-    return {};
 }
 
 // BMP: a core header (12 bytes) states 16-bit sizes, every later one 32-bit signed sizes; a
@@ -151,43 +91,6 @@ PictureHeader JpegHeader(const uint8_t* data, size_t size) {
 }
 
 }  // namespace
-
-std::string CheckGifBlocks(const uint8_t* data, size_t size, int64_t* widest, int64_t* tallest) {
-    GifWalk walk(data, size);
-    if (!walk.Has(13)) return "shorter than a GIF header";
-    if (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0) {
-        return "not a GIF87a or GIF89a header";
-    }
-    int64_t width = Le16(data + 6), height = Le16(data + 8);
-    const uint8_t packed = data[10];
-    walk.Skip(13);
-    if (!walk.SkipColourTable(packed)) return At("global colour table cut short", 13);
-    int images = 0;
-    while (!walk.AtEnd()) {
-        const size_t block = walk.Offset();
-        const uint8_t introducer = *walk.Here();
-        walk.Skip(1);
-        if (introducer == kTrailer) {
-            if (images == 0) return At("trailer before any image", block);
-            if (widest != nullptr) *widest = width;
-            if (tallest != nullptr) *tallest = height;
-            return {};
-        }
-        if (introducer == kExtensionIntroducer) {
-            // The label byte, then the extension's sub-blocks.
-            if (!walk.Has(1)) return At("extension cut short", block);
-            walk.Skip(1);
-            if (!walk.SkipSubBlocks()) return At("extension cut short", block);
-        } else if (introducer == kImageSeparator) {
-            std::string fault = CheckGifImage(walk, width, height);
-            if (!fault.empty()) return fault;
-            ++images;
-        } else {
-            return At("unknown block", block);
-        }
-    }
-    return At("no trailer", walk.Offset());
-}
 
 PictureHeader ReadPictureHeader(const uint8_t* data, size_t size) {
     static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -2,9 +2,7 @@
 // file a parent picks and a picture of the game folder may be damaged: neither may crash the
 // game or stall it for seconds.
 //
-// - A GIF reaches the decoder only when its blocks parse from header to trailer: SDL_image 2.6
-//   skips bytes it does not expect between blocks and reads on, and on a damaged file that walk
-//   ends in a free of a pointer it never allocated.
+// - A GIF's blocks parse from header to trailer (gif_file.h: GIF is decoded by our own code).
 // - A PNG's chunks lie within the file: libpng reads the length a chunk states, and SDL_image
 //   feeds it nothing past the end without saying so, for as long as a damaged length says.
 // - The stated size: decoders allocate (and clear) the pixels the header states before reading
@@ -33,14 +31,5 @@ struct PictureHeader {
 // header cut short, a size of 0 or above the limits, a GIF block that does not parse, a PNG
 // chunk that runs past the end of the file.
 PictureHeader ReadPictureHeader(const uint8_t* data, size_t size);
-
-// Checks the GIF's header ("GIF87a" or "GIF89a"), the logical screen descriptor with its colour
-// table, then each extension (its sub-block chain up to the empty block) and each image
-// (descriptor, local colour table, an LZW code size of 1 to 8 bits, data sub-blocks), up to
-// the trailer. At least one image is required; bytes after the trailer are ignored, as decoders
-// do. Returns an empty string when the file is sound, else what is wrong and at which byte.
-// `widest` and `tallest`, when given, receive the largest width and height stated.
-std::string CheckGifBlocks(const uint8_t* data, size_t size, int64_t* widest = nullptr,
-                           int64_t* tallest = nullptr);
 
 }  // namespace zg

@@ -7,14 +7,15 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gif_file.h"
 #include "platform/picture_header.h"
 
 namespace zg {
 
 std::shared_ptr<Picture> SdlPictureDecoder::Decode(const std::filesystem::path& file) {
-    // Read whole and checked before SDL_image sees it (see picture_header.h); the checked bytes
-    // are the ones decoded. Only the four formats pictures come in reach it: SDL_image would
-    // also try SVG, TGA, XPM ... on any file, and its SVG reader leaks on a damaged one.
+    // Read whole and checked first (see picture_header.h); the checked bytes are the ones
+    // decoded. Only the formats pictures come in reach SDL_image, each by its own reader: it
+    // would also try SVG, TGA, XPM ... on any file, and its SVG reader leaks on a damaged one.
     SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!source) return nullptr;
     const Sint64 size = SDL_RWsize(source);
@@ -25,6 +26,7 @@ std::shared_ptr<Picture> SdlPictureDecoder::Decode(const std::filesystem::path& 
     if (!whole) return nullptr;
     const PictureHeader header = ReadPictureHeader(bytes.data(), bytes.size());
     if (!header.fault.empty()) return nullptr;
+    if (header.format == "GIF") return DecodeGif(bytes.data(), bytes.size());
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
     SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, header.format.c_str());

@@ -1,6 +1,5 @@
-// The header check in front of the picture decoder: sound files pass, and each kind of damage
-// (a GIF's blocks, a stated size no picture has) is refused with what and where before
-// SDL_image reads it.
+// Picture files as read before and instead of SDL_image: the header check (sound files pass,
+// each kind of damage is refused with what and where) and our GIF decoder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL_image.h>
+
+#include "platform/gif_file.h"
 #include "platform/picture_header.h"
 #include "platform/sdl/sdl_picture.h"
 
@@ -41,7 +43,7 @@ Bytes Cut(Bytes bytes, size_t size) {
 
 const Bytes kSound = Join({kHeader, kControl, kImage, kTrailer});
 
-TEST(PictureHeaderTest, GifBlocksParseOrTheDamageIsNamed) {
+TEST(GifFileTest, BlocksParseOrTheDamageIsNamed) {
     const size_t image = kHeader.size() + kControl.size();
     struct Case {
         const char* what;
@@ -75,6 +77,114 @@ TEST(PictureHeaderTest, GifBlocksParseOrTheDamageIsNamed) {
             EXPECT_NE(fault.find(c.fault), std::string::npos) << c.what << ": " << fault;
         }
     }
+}
+
+// A GIF of `width` x `height` with a four-colour global table (black, red, green, blue), an
+// image descriptor with `imagePacked`, and LZW codes of 3 bits (code size 2: clear 4, end 5)
+// packed least significant bit first. `transparent` >= 0 adds a graphic control naming it.
+Bytes Gif(int width, int height, uint8_t imagePacked, const std::vector<int>& codes, int transparent = -1) {
+    Bytes b = {'G',
+               'I',
+               'F',
+               '8',
+               '9',
+               'a',
+               static_cast<uint8_t>(width),
+               0,
+               static_cast<uint8_t>(height),
+               0,
+               0x81,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0xFF,
+               0,
+               0,
+               0,
+               0xFF,
+               0,
+               0,
+               0,
+               0xFF};
+    if (transparent >= 0) b.insert(b.end(), {0x21, 0xF9, 4, 1, 0, 0, static_cast<uint8_t>(transparent), 0});
+    b.insert(b.end(), {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(width), 0, static_cast<uint8_t>(height), 0,
+                       imagePacked, 2});
+    Bytes data((codes.size() * 3 + 7) / 8, 0);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        for (int bit = 0; bit < 3; ++bit) {
+            if ((codes[i] >> bit & 1) != 0)
+                data[(i * 3 + bit) / 8] |= static_cast<uint8_t>(1 << ((i * 3 + bit) % 8));
+        }
+    }
+    b.push_back(static_cast<uint8_t>(data.size()));
+    b.insert(b.end(), data.begin(), data.end());
+    b.insert(b.end(), {0, 0x3B});
+    return b;
+}
+
+constexpr uint32_t kBlack = 0xFF000000u, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu;
+
+TEST(GifFileTest, DecodesColoursRowsAndTransparencyOfTheFirstImage) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::vector<uint32_t> pixels;  // empty: refused
+        bool hasAlpha = false;
+    };
+    const Case cases[] = {
+        // A clear code before each colour keeps every code at 3 bits.
+        {"colours in order", Gif(2, 2, 0, {4, 0, 4, 1, 4, 2, 4, 3, 5}), {kBlack, kRed, kGreen, kBlue}},
+        // The code being defined (6) stands for the previous string and its own first colour.
+        {"a code used as it is made", Gif(3, 1, 0, {4, 1, 6, 5}), {kRed, kRed, kRed}},
+        {"interlaced rows: 0, then 2, then 1 and 3",
+         Gif(1, 4, 0x40, {4, 0, 4, 1, 4, 2, 4, 3, 5}),
+         {kBlack, kGreen, kRed, kBlue}},
+        {"a stream ending early leaves colour 0", Gif(3, 1, 0, {4, 2, 5}), {kGreen, kBlack, kBlack}},
+        {"the transparent colour", Gif(2, 1, 0, {4, 3, 4, 1, 5}, 3), {0x000000FFu, kRed}, true},
+        {"a transparent colour no pixel uses", Gif(1, 1, 0, {4, 1, 5}, 3), {kRed}, false},
+        {"a code not defined yet", Gif(3, 1, 0, {4, 1, 7, 5}), {}},
+        {"a first code that is no colour", Gif(1, 1, 0, {4, 6, 5}), {}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto picture = DecodeGif(c.bytes.data(), c.bytes.size(), &error);
+        if (c.pixels.empty()) {
+            EXPECT_EQ(picture, nullptr) << c.what;
+            EXPECT_NE(error.find("LZW code not defined"), std::string::npos) << c.what << ": " << error;
+            continue;
+        }
+        ASSERT_NE(picture, nullptr) << c.what << ": " << error;
+        EXPECT_EQ(std::vector<uint32_t>(picture->pixels.begin(), picture->pixels.end()), c.pixels) << c.what;
+        EXPECT_EQ(picture->hasAlpha, c.hasAlpha) << c.what;
+    }
+}
+
+// A photo from another encoder, with table growth to 12 bits and clear codes: the same pixels
+// as SDL_image's reader gives for this sound file.
+TEST(GifFileTest, APhotoDecodesAsSdlImageDecodesIt) {
+    const std::string file = std::string(ZG_FIXTURES) + "/personalize/photo.gif";
+    std::ifstream in(file, std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto ours = DecodeGif(bytes.data(), bytes.size());
+    ASSERT_NE(ours, nullptr);
+
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(argb, nullptr);
+    ASSERT_EQ(ours->width, argb->w);
+    ASSERT_EQ(ours->height, argb->h);
+    int differing = 0;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) differing += ours->At(x, y) != row[x] ? 1 : 0;
+    }
+    SDL_FreeSurface(argb);
+    EXPECT_EQ(differing, 0);
 }
 
 // Headers of each format stating a size: the size is read, and refused beyond the limits.
@@ -169,7 +279,7 @@ TEST(PictureHeaderTest, TheStatedSizeIsReadAndRefusedBeyondTheLimits) {
     }
 }
 
-TEST(PictureHeaderTest, TheDecoderReadsASoundGifAndRefusesADamagedOne) {
+TEST(GifFileTest, TheDecoderReadsASoundGifAndRefusesADamagedOne) {
     const auto dir = std::filesystem::path(testing::TempDir());
     const auto write = [&](const char* name, const Bytes& bytes) {
         std::ofstream(dir / name, std::ios::binary)
