@@ -4,8 +4,10 @@
 // build), the resident memory after the first round over the screens and at the end, and the
 // longest frame against the median one. A frame is the processor time the game's thread spends
 // between two frames drawn (all the work of 35 ms of the game's time; unlike wall time, the load
-// of other programs does not inflate it). Frames in which a screen was entered (loaded from its
-// files) are reported apart from the steady ones.
+// of other programs does not inflate it). Two kinds of frames are reported apart from the steady
+// ones: those in which a screen was entered (loaded from its files: a loading pause), and those
+// in which a sound file was decoded (a silent run decodes on the game's thread, so that runs
+// repeat exactly; with a sound device a worker thread decodes and the frame never waits).
 //
 //   soak [--minutes M] [--seed S] [--dwell SECONDS] [--data FOLDER]
 //
@@ -30,6 +32,9 @@
 #include "engine/strings.h"
 #include "game_folder.h"
 #include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_draw_device.h"
+#include "sound/audio_system.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -106,6 +111,41 @@ double Percentile(std::vector<double> v, double q) {
     return v[i];
 }
 
+double Longest(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+// How the device dealt with a frame: from its counters before and after.
+enum class Drawn { Unchanged, InPart, Whole };
+
+struct FrameCounters {
+    uint64_t screensEntered = 0, soundsDecoded = 0, framesDrawn = 0, framesPartial = 0;
+
+    static FrameCounters Now(uint64_t screensEntered) {
+        FrameCounters c;
+        c.screensEntered = screensEntered;
+        if (zg::AudioSystem* audio = zg::AudioSystem::Get()) c.soundsDecoded = audio->Cache().DecodedHere();
+        if (const auto* device = dynamic_cast<const zg::SdlDrawDevice*>(zg::Services().device)) {
+            c.framesDrawn = device->Stats().framesDrawn;
+            c.framesPartial = device->Stats().framesPartial;
+        }
+        return c;
+    }
+};
+
+// A steady frame worth naming: where and when (the game's time) it was.
+struct LongFrame {
+    double ms = 0;
+    std::string screen;
+    uint32_t atMs = 0;
+};
+
+std::string GameTime(uint32_t ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u:%02u", ms / 60000, ms / 1000 % 60);
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,16 +182,37 @@ int main(int argc, char** argv) {
 
     // Frames are timed and memory sampled from the runner's frame observer.
     const long warmFrames = static_cast<long>(static_cast<double>(recording.roundTicks) * kTickMs / kFrameMs);
-    std::vector<double> steady, entering;
-    long frames = 0, warmKiB = 0;
-    std::string lastScreen;
+    std::vector<double> steady, entering, decoding, drawnWhole;
+    long frames = 0, warmKiB = 0, unchanged = 0, inPart = 0;
+    std::vector<LongFrame> longest;  // the steady frames that took longest, longest first
+    FrameCounters before;
     double last = ThreadCpuMs();
-    zg::SetSimulationFrameObserver([&](const std::string& screen) {
+    zg::SetSimulationFrameObserver([&](const zg::SimulationFrame& frame) {
         const double now = ThreadCpuMs();
         const double ms = now - last;
         last = now;
-        if (frames > 0) (screen == lastScreen ? steady : entering).push_back(ms);
-        lastScreen = screen;
+        const FrameCounters after = FrameCounters::Now(frame.screensEntered);
+        if (frames > 0) {
+            if (after.screensEntered != before.screensEntered) {
+                entering.push_back(ms);
+            } else if (after.soundsDecoded != before.soundsDecoded) {
+                decoding.push_back(ms);
+            } else {
+                steady.push_back(ms);
+                if (after.framesPartial != before.framesPartial) {
+                    ++inPart;
+                } else if (after.framesDrawn != before.framesDrawn) {
+                    drawnWhole.push_back(ms);
+                } else {
+                    ++unchanged;
+                }
+                longest.push_back({ms, frame.screen, zg::Services().clock->Now()});
+                std::sort(longest.begin(), longest.end(),
+                          [](const LongFrame& a, const LongFrame& b) { return a.ms > b.ms; });
+                if (longest.size() > 3) longest.pop_back();
+            }
+        }
+        before = after;
         if (++frames == warmFrames) warmKiB = ResidentKiB();
     });
 
@@ -183,16 +244,31 @@ int main(int argc, char** argv) {
     } else {
         std::printf("resident memory: %ld KiB at the end (the run ended before one round)\n", endKiB);
     }
+    // Steady: no screen entered, no sound decoded. Most leave the picture as it was and are not
+    // drawn at all, so their median is next to nothing; a frame drawn whole is the measure of
+    // what showing a frame costs.
     const double median = Percentile(steady, 0.5);
-    const double longest = steady.empty() ? 0 : *std::max_element(steady.begin(), steady.end());
+    const double medianWhole = Percentile(drawnWhole, 0.5);
+    const double top = Longest(steady);
     std::printf(
-        "frames: %zu steady, median %.2f ms, 99th percentile %.2f ms, longest %.2f ms: %.1f times the "
-        "median (target < 3)\n",
-        steady.size(), median, Percentile(steady, 0.99), longest, median > 0 ? longest / median : 0);
-    if (!entering.empty()) {
-        std::printf("frames entering a screen: %zu, longest %.2f ms\n", entering.size(),
-                    *std::max_element(entering.begin(), entering.end()));
+        "steady frames: %zu (%ld unchanged and not drawn, %ld drawn in part, %zu drawn whole), median "
+        "%.3f ms, 99th percentile %.2f ms, longest %.2f ms: %.0f times the median (target < 3)\n",
+        steady.size(), unchanged, inPart, drawnWhole.size(), median, Percentile(steady, 0.99), top,
+        median > 0 ? top / median : 0);
+    std::printf(
+        "  a frame drawn whole: median %.2f ms; the longest steady frame is %.1f times that and %.0f %% of "
+        "the %.0f ms frame period\n",
+        medianWhole, medianWhole > 0 ? top / medianWhole : 0, 100.0 * top / kFrameMs, kFrameMs);
+    for (const LongFrame& f : longest) {
+        std::printf("  long steady frame: %.2f ms on %s at %s of the game's time\n", f.ms, f.screen.c_str(),
+                    GameTime(f.atMs).c_str());
     }
+    std::printf(
+        "frames decoding a sound on the game's thread (silent runs only; with a device a worker "
+        "decodes): %zu, median %.2f ms, longest %.2f ms\n",
+        decoding.size(), Percentile(decoding, 0.5), Longest(decoding));
+    std::printf("frames entering a screen (loading it): %zu, median %.2f ms, longest %.2f ms\n",
+                entering.size(), Percentile(entering, 0.5), Longest(entering));
 #if defined(__SANITIZE_ADDRESS__)
     const bool leaked = __lsan_do_recoverable_leak_check() != 0;
     std::printf("leaks: %s\n", leaked ? "found (LeakSanitizer's report is above)" : "0");

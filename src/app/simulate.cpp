@@ -25,8 +25,8 @@ namespace {
 
 constexpr uint32_t kTickMs = PuzzleObject::kUpdateIntervalMs;
 
-std::function<void(const std::string&)>& FrameObserver() {
-    static std::function<void(const std::string&)> observer;
+std::function<void(const SimulationFrame&)>& FrameObserver() {
+    static std::function<void(const SimulationFrame&)> observer;
     return observer;
 }
 
@@ -98,9 +98,12 @@ int Runner::Start() {
         ++m_framesDrawn;
         if (DrawDevice* device = Services().device) device->Present();
         if (FrameObserver()) {
-            const std::shared_ptr<GameObject> screen =
-                m_game.Layer() ? m_game.Layer()->CurrentScreen() : nullptr;
-            FrameObserver()(screen ? screen->ObjectName() : std::string());
+            SimulationFrame frame;
+            if (const GameLogicLayer* layer = m_game.Layer()) {
+                if (layer->CurrentScreen()) frame.screen = layer->CurrentScreen()->ObjectName();
+                frame.screensEntered = layer->ScreensEntered();
+            }
+            FrameObserver()(frame);
         }
     };
     if (const int code = m_game.Start(m_options, m_dataDir, m_options.simulate, std::move(hooks),
@@ -311,7 +314,7 @@ void Runner::Stop() {
 
 }  // namespace
 
-void SetSimulationFrameObserver(std::function<void(const std::string&)> observer) {
+void SetSimulationFrameObserver(std::function<void(const SimulationFrame&)> observer) {
     FrameObserver() = std::move(observer);
 }
 

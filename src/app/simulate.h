@@ -17,6 +17,7 @@
 // Notes for the author (a run still going at the tick limit, an ignored click) go to standard
 // error. The saved game and help flags are neither read nor written.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -30,8 +31,13 @@ namespace zg {
 // reached); 1 when the device or the screenshot fails.
 int RunSimulation(const Options& options, const std::string& dataDir, std::FILE* out);
 
-// Called after every frame a simulation draws, with the name of the screen shown (the soak
-// times frames and samples memory with it). Unset: nothing.
-void SetSimulationFrameObserver(std::function<void(const std::string& screen)> observer);
+// What the observer learns after every frame a simulation draws (the soak times frames and
+// samples memory with it).
+struct SimulationFrame {
+    std::string screen;           // the name of the screen shown
+    uint64_t screensEntered = 0;  // GameLogicLayer::ScreensEntered: it changed, a screen was loaded
+};
+// Unset: nothing.
+void SetSimulationFrameObserver(std::function<void(const SimulationFrame& frame)> observer);
 
 }  // namespace zg

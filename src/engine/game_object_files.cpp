@@ -109,10 +109,16 @@ void GameObject::ReadAnimationRecords(TextReader& reader, const std::string& fil
         while (reader.ReadLine(setLine) && !IEquals(TrimBlanks(setLine), "statedone")) {
             std::vector<std::string> names = SplitNonEmpty(setLine, ' ');
             if (names.empty()) continue;
+            // One report for the line, however many of its frames are unknown.
+            std::string unknown;
+            int unknownCount = 0;
             for (const std::string& frame : names) {
-                if (!m_ptrFrames.Contains(frame)) {
-                    ReportDataError(file, reader.LineNumber(), "unknown frame \"" + frame + "\"");
-                }
+                if (m_ptrFrames.Contains(frame)) continue;
+                unknown += (unknownCount++ == 0 ? "\"" : ", \"") + frame + "\"";
+            }
+            if (unknownCount > 0) {
+                ReportDataError(file, reader.LineNumber(),
+                                (unknownCount == 1 ? "unknown frame " : "unknown frames ") + unknown);
             }
             animation->AddFrameSet(std::move(names));
         }

@@ -107,6 +107,7 @@ void GameLogicLayer::TurnOn() {
     const std::string& first = m_hooks.FirstScreen;
     if (!first.empty()) {
         m_CurrentScreen = m_ScreenKeeper->GetScreen(first);
+        ++m_screensEntered;
         if (!m_CurrentScreen)
             LogGeneralWarning("GameLogicLayer: there is no screen \"" + first + "\" to show");
     }

@@ -142,6 +142,10 @@ class GameLogicLayer final : public MessageReceiver {
     // ---- State, for the program and for tests ----
     ScreenKeeper* GetScreenKeeper() { return m_ScreenKeeper.get(); }
     const std::shared_ptr<GameObject>& CurrentScreen() const { return m_CurrentScreen; }
+    // Screens entered since the start (the first screen, each switch, each return): a frame
+    // timer tells loading frames from steady ones by it, even when a screen is left and entered
+    // again between two frames.
+    uint64_t ScreensEntered() const { return m_screensEntered; }
     const std::shared_ptr<GameObject>& PreviousScreen() const { return m_PreviousScreen; }
     const std::shared_ptr<GameObject>& CursorScreen() const { return m_CursorScreen; }
     const std::shared_ptr<GameObject>& HandCursor() const { return m_HandCursor; }
@@ -190,6 +194,7 @@ class GameLogicLayer final : public MessageReceiver {
     SurfaceHandle m_deviceContext = 0;
     std::unique_ptr<ScreenKeeper> m_ScreenKeeper;
     std::shared_ptr<GameObject> m_CurrentScreen;
+    uint64_t m_screensEntered = 0;
     std::shared_ptr<GameObject> m_PreviousScreen;
     std::shared_ptr<GameObject> m_CursorScreen;
     std::string m_CursorName;

@@ -359,6 +359,7 @@ void GameLogicLayer::SwitchScreen(const std::string& name) {
         return;
     }
     m_CurrentScreen = next;
+    ++m_screensEntered;
     next->TurnOn();
 
     if (!m_help.TraineeHelpShown() && IContains(name, "trainee")) {
@@ -390,6 +391,7 @@ void GameLogicLayer::ReturnToPreviousScreen() {
     }
     m_ScreenKeeper->LoadScreen(target);
     m_CurrentScreen = target;
+    ++m_screensEntered;
     m_PreviousScreen.reset();
     target->TurnOn();
     // The flag stays: the guide clears it when it reaches its "addto" state.

@@ -56,6 +56,7 @@ std::shared_ptr<SoundHandle> SoundCache::Open(const std::filesystem::path& file)
     auto handle = std::make_shared<SoundHandle>(file);
     m_entries[key] = handle;
     if (!m_decodeOnWorker) {
+        ++m_decodedHere;
         handle->Finish(DecodeFile(file, m_rate), false);
         return handle;
     }

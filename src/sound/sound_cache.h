@@ -67,6 +67,8 @@ class SoundCache {
     void Stop();
 
     int Rate() const { return m_rate; }
+    // Files decoded on the calling (main) thread so far: every decode of a silent run.
+    uint64_t DecodedHere() const { return m_decodedHere; }
     bool DecodesOnWorker() const { return m_decodeOnWorker; }
 
   private:
@@ -74,6 +76,7 @@ class SoundCache {
 
     const int m_rate;
     bool m_decodeOnWorker;
+    uint64_t m_decodedHere = 0;
     // Weak: a sound nobody plays any more is freed; it is decoded again if wanted again.
     std::unordered_map<std::string, std::weak_ptr<SoundHandle>> m_entries;
 

@@ -63,6 +63,7 @@ const BadLine kBadLines[] = {
     {"engine", "Info/Walker/walkerheader.txt", 5, "ten", Load::Walker, "\"ten\" is not a number"},
     {"engine", "Info/Walker/walkeranim.txt", 4, "fast", Load::Walker, "\"fast\" is not a number"},
     {"engine", "Info/Walker/walkeranim.txt", 7, "f1 f9", Load::Walker, "unknown frame \"f9\""},
+    {"engine", "Info/Walker/walkeranim.txt", 7, "f8 f1 f9", Load::Walker, "unknown frames \"f8\", \"f9\""},
     {"engine", "Info/Walker/walkerframes.txt", 5, "1O", Load::Walker, "\"1O\" is not a number"},
     {"engine", "Info/Walker/f2region.txt", 3, "x", Load::Walker, "\"x\" is not a number"},
     {"engine", "Info/Walker/walkerstates.txt", 7, "default", Load::Walker, "duplicate state \"default\""},

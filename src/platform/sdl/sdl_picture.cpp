@@ -3,20 +3,33 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
 #include <cstring>
+#include <vector>
+
+#include "platform/gif_file.h"
+#include "platform/picture_header.h"
 
 namespace zg {
 
 std::shared_ptr<Picture> SdlPictureDecoder::Decode(const std::filesystem::path& file) {
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    // Read whole and checked first (see picture_header.h); the checked bytes are the ones
+    // decoded. Only the formats pictures come in reach SDL_image, each by its own reader: it
+    // would also try SVG, TGA, XPM ... on any file, and its SVG reader leaks on a damaged one.
+    SDL_RWops* source = SDL_RWFromFile(file.string().c_str(), "rb");
+    if (!source) return nullptr;
+    const Sint64 size = SDL_RWsize(source);
+    const bool fits = size > 0 && size <= INT_MAX;  // SDL_RWFromConstMem takes an int
+    std::vector<uint8_t> bytes(fits ? static_cast<size_t>(size) : 0);
+    const bool whole = fits && SDL_RWread(source, bytes.data(), 1, bytes.size()) == bytes.size();
+    SDL_RWclose(source);
+    if (!whole) return nullptr;
+    const PictureHeader header = ReadPictureHeader(bytes.data(), bytes.size());
+    if (!header.fault.empty()) return nullptr;
+    if (header.format == "GIF") return DecodeGif(bytes.data(), bytes.size());
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    // Only the four formats pictures come in: SDL_image would also try SVG, TGA, XPM ... on any
-    // file, and its SVG reader leaks on a damaged one.
-    if (!IMG_isBMP(rw) && !IMG_isPNG(rw) && !IMG_isJPG(rw) && !IMG_isGIF(rw)) {
-        SDL_RWclose(rw);
-        return nullptr;
-    }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, header.format.c_str());
     if (!loaded) return nullptr;
     const bool hasAlpha = loaded->format->Amask != 0 || loaded->format->palette != nullptr;
     auto pic = std::make_shared<Picture>();

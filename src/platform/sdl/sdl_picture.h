@@ -1,4 +1,5 @@
-// Picture decoding with SDL_image (BMP, PNG, JPEG, GIF). Needs no video subsystem.
+// Picture decoding: BMP, PNG and JPEG with SDL_image, GIF with our own decoder (gif_file.h),
+// each after the header check of picture_header.h. Needs no video subsystem.
 #pragma once
 #include "platform/picture.h"
 
