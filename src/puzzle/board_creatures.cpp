@@ -294,7 +294,8 @@ void PuzzleObject::LinkPairs(const std::string& kind, LinkMode mode) {
             LoadCentreLine(record->m_ptrShape, *a, *b);
         }
     }
-    for (const auto& link : made) AddCreature(link, true);
+    // A hidden board's creatures stay unseen like its other pieces: they only steer its run-ahead.
+    for (const auto& link : made) AddCreature(link, !m_bIsHidden);
 }
 
 // ---- Crossing rings ----
@@ -343,8 +344,8 @@ void PuzzleObject::LayChord(const GameObject& ring1, const GameObject& ring2, gP
     record->m_nYPos = midY;
     // Turned on again when moved: its end swirls start at the new ends.
     chord->TurnOn();
-    chord->SetVisible(true);
-    record->m_bVisible = true;
+    chord->SetVisible(!m_bIsHidden);
+    record->m_bVisible = !m_bIsHidden;
     record->m_strTag = ring1.ObjectName() + ring2.ObjectName();
     if (isNew) m_ptrPieces.push_back(chord);
 }
@@ -449,6 +450,14 @@ bool PuzzleObject::*PuzzleObject::CreatureSwitch(const std::string& kind) {
     return nullptr;
 }
 
+void PuzzleObject::ClearCreatureSwitches() {
+    for (bool PuzzleObject::*member :
+         {&PuzzleObject::m_bTikitakiOn, &PuzzleObject::m_bTinkintasOn, &PuzzleObject::m_bGlobbyGlobaOn,
+          &PuzzleObject::m_bZiggyZaggyOn, &PuzzleObject::m_bStarryStoppyOn, &PuzzleObject::m_bStapeyOn,
+          &PuzzleObject::m_bSageyOn, &PuzzleObject::m_bSackyOn, &PuzzleObject::m_bMiddlewayOn})
+        this->*member = false;
+}
+
 bool PuzzleObject::CreatureOn(const std::string& kind) const {
     bool PuzzleObject::*member = CreatureSwitch(kind);
     return member != nullptr && this->*member;
@@ -480,7 +489,7 @@ void PuzzleObject::SwitchCreature(const std::string& kind, bool on) {
         if (IEquals(kind, "Sagey") && IsType(*piece, "Sacky")) creature = MakeCrossLink(*piece);
         if (creature) made.push_back(std::move(creature));
     }
-    for (const auto& creature : made) AddCreature(creature, true);
+    for (const auto& creature : made) AddCreature(creature, !m_bIsHidden);
 }
 
 void PuzzleObject::AddGravitas(GameObject& selected, int mass) {
