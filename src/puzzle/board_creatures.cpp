@@ -420,8 +420,12 @@ void PuzzleObject::RemovePieceAt(size_t index) {
 
 void PuzzleObject::RemoveKind(const std::string& type) {
     for (;;) {
+        // Only what the board grew: a piece the puzzle file placed (its record keeps the file's
+        // type keyword) stays. Star stoppers are both the pieces star links are made from and
+        // the links themselves; switching the links off must not take the stoppers away.
         const auto at = std::find_if(m_ptrPieces.begin(), m_ptrPieces.end(), [&type](const auto& piece) {
-            return IEquals(piece->ObjectType(), type);
+            const auto& record = piece->PuzzlePieceInfo();
+            return IEquals(piece->ObjectType(), type) && (!record || record->m_strType.empty());
         });
         if (at == m_ptrPieces.end()) break;
         RemovePieceAt(static_cast<size_t>(at - m_ptrPieces.begin()));

@@ -168,8 +168,9 @@ class PuzzleObject : public ConcreteGameObject {
     void LinkPairs(const std::string& kind, LinkMode mode);
     // Lays a "Tinkintas" on the common chord of every two crossing rings; drops the others.
     void UpdateCrossings();
-    // Turns off and removes every piece of an object type; rings take their chords along, and
-    // "Sacky" links their cross links.
+    // Turns off and removes every piece of an object type that the board grew (pieces its
+    // puzzle file placed stay); rings take their chords along, and "Sacky" links their cross
+    // links.
     void RemoveKind(const std::string& type);
     // Switches a creature kind (ignoring case) on, building its creatures, or off, removing them.
     void SwitchCreature(const std::string& kind, bool on);

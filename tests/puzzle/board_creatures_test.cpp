@@ -266,6 +266,19 @@ TEST_F(BoardCreaturesTest, RemovingTheRingsRemovesEveryChord) {
     EXPECT_EQ(board->Pieces().size(), 2u);
 }
 
+TEST_F(BoardCreaturesTest, SwitchingAKindOffKeepsThePiecesThePuzzleFilePlaced) {
+    // Star links join the star stoppers the file placed, and are star stoppers themselves.
+    auto board = Board({{"StarryStoppy", 0, 0}, {"StarryStoppy", 4, 0}, {"Tinkintas", 3, 3}});
+    board->SwitchCreature("StarryStoppy", true);
+    ASSERT_EQ(OfType(*board, "StarryStoppy").size(), 3u);
+    board->SwitchCreature("StarryStoppy", false);
+    EXPECT_EQ(OfType(*board, "StarryStoppy").size(), 2u);
+    board->SwitchCreature("StarryStoppy", true);
+    EXPECT_EQ(OfType(*board, "StarryStoppy").size(), 3u);
+    board->SwitchCreature("Tinkintas", false);
+    EXPECT_EQ(OfType(*board, "Tinkintas").size(), 1u);
+}
+
 // ---- Links between pairs ----
 
 TEST_F(BoardCreaturesTest, ThreePlanetsInARowGetTwoMusicLinks) {
