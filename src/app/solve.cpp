@@ -46,11 +46,11 @@ bool ItemChooses(GameObject& item, const std::string& choice) {
     return false;
 }
 
-// Writes the clicks that open the piece's menu and choose the item whose script makes
-// `choice`; false when its menu has none.
-bool ClickMenuItem(const GameObject& piece, const std::string& choice, std::FILE* out) {
-    const int x = piece.xpos() + PuzzleObject::kCellSize / 2;
-    const int y = piece.ypos() + PuzzleObject::kCellSize / 2;
+// Writes the clicks that open the menu of the piece standing at (left, top) and choose the item
+// whose script makes `choice`; false when its menu has none.
+bool ClickMenuItem(const GameObject& piece, int left, int top, const std::string& choice, std::FILE* out) {
+    const int x = left + PuzzleObject::kCellSize / 2;
+    const int y = top + PuzzleObject::kCellSize / 2;
     for (const auto& menu : piece.Children().Snapshot()) {
         if (!menu || !IEquals(menu->ObjectType(), "piemenu")) continue;
         const std::vector<std::shared_ptr<GameObject>> items = menu->Children().Snapshot();
@@ -58,7 +58,7 @@ bool ClickMenuItem(const GameObject& piece, const std::string& choice, std::FILE
             if (!items[i] || !ItemChooses(*items[i], choice)) continue;
             auto* pie = dynamic_cast<PieMenuObject*>(menu.get());
             if (pie == nullptr) continue;
-            const auto [ix, iy] = pie->ItemCentre(piece.xpos(), piece.ypos(), static_cast<int>(i + 1));
+            const auto [ix, iy] = pie->ItemCentre(left, top, static_cast<int>(i + 1));
             std::fprintf(out, "click %d %d\n", x, y);
             // A drawn frame opens the menu beside the piece.
             std::fprintf(out, "wait 1\n");
@@ -82,12 +82,26 @@ void PrintActions(const PuzzleObject& board, const GameObject& screen, const Pla
         const std::shared_ptr<GameObject> piece = PieceNamed(board, move.piece);
         if (!piece) continue;
         std::fprintf(out, "# %s to column %d, row %d\n", move.piece.c_str(), move.column, move.row);
-        if (!ClickMenuItem(*piece, "selecteditem_move", out)) {
+        if (!ClickMenuItem(*piece, piece->xpos(), piece->ypos(), "selecteditem_move", out)) {
             std::fprintf(out, "# (the menu of %s has no move item)\n", move.piece.c_str());
             continue;
         }
         std::fprintf(out, "click %d %d\n", board.GridToX(move.column) + PuzzleObject::kCellSize / 2,
                      board.GridToY(move.row) + PuzzleObject::kCellSize / 2);
+    }
+    for (const MenuSwitch& made : placement.switches) {
+        const std::shared_ptr<GameObject> piece = PieceNamed(board, made.piece);
+        if (!piece) continue;
+        // A piece moved before is clicked where it now stands.
+        int left = piece->xpos();
+        int top = piece->ypos();
+        for (const PieceMove& move : placement.moves) {
+            if (!IEquals(move.piece, made.piece)) continue;
+            left = board.GridToX(move.column);
+            top = board.GridToY(move.row);
+        }
+        std::fprintf(out, "# %s, from the menu of %s\n", made.choice.c_str(), made.piece.c_str());
+        ClickMenuItem(*piece, left, top, made.choice, out);
     }
     if (!(placement.launch == loaded)) {
         const std::string choice = "selecteditem_gravity_" + std::to_string(placement.launch.vx) + "_" +
@@ -95,7 +109,7 @@ void PrintActions(const PuzzleObject& board, const GameObject& screen, const Pla
         for (const auto& piece : board.Pieces()) {
             if (!IEquals(piece->ObjectType(), "matter1")) continue;
             std::fprintf(out, "# launch %d %d\n", placement.launch.vx, placement.launch.vy);
-            ClickMenuItem(*piece, choice, out);
+            ClickMenuItem(*piece, piece->xpos(), piece->ypos(), choice, out);
             break;
         }
     }

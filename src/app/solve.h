@@ -1,11 +1,13 @@
 // The search for puzzle authors (`--solve SCREEN`): loads the game folder as the puzzle runner
 // does, shows the screen (its hidden board runs ahead and publishes the reference paths), and
-// tries every placement of up to two movable pieces of its player board into free cells, with
-// every launch direction the comets' menus offer (puzzle/placement_search.h). Prints
+// tries every placement of up to two movable pieces of its player board into free cells, or of
+// one piece and one creature switch of the pieces' menus, or of two switches, with every launch
+// direction the comets' menus offer (puzzle/placement_search.h). Prints
 //   solve SCREEN WINS TRIED
 // and then, when some placement wins, the first one as the lines of an action file for
 // `--simulate SCREEN --actions FILE`, pointer actions only: the clicks on each piece, on the
-// item of its menu and on the cell; on the comet and the launch item; on GO; then `run`.
+// item of its menu and on the cell; on a piece and its switch item; on the comet and the launch
+// item; on GO; then `run`.
 // Nothing is saved; the saved game is neither read nor written.
 #pragma once
 #include <cstdio>

@@ -294,7 +294,8 @@ void PuzzleObject::LinkPairs(const std::string& kind, LinkMode mode) {
             LoadCentreLine(record->m_ptrShape, *a, *b);
         }
     }
-    for (const auto& link : made) AddCreature(link, true);
+    // A hidden board's creatures stay unseen like its other pieces: they only steer its run-ahead.
+    for (const auto& link : made) AddCreature(link, !m_bIsHidden);
 }
 
 // ---- Crossing rings ----
@@ -343,8 +344,8 @@ void PuzzleObject::LayChord(const GameObject& ring1, const GameObject& ring2, gP
     record->m_nYPos = midY;
     // Turned on again when moved: its end swirls start at the new ends.
     chord->TurnOn();
-    chord->SetVisible(true);
-    record->m_bVisible = true;
+    chord->SetVisible(!m_bIsHidden);
+    record->m_bVisible = !m_bIsHidden;
     record->m_strTag = ring1.ObjectName() + ring2.ObjectName();
     if (isNew) m_ptrPieces.push_back(chord);
 }
@@ -419,8 +420,12 @@ void PuzzleObject::RemovePieceAt(size_t index) {
 
 void PuzzleObject::RemoveKind(const std::string& type) {
     for (;;) {
+        // Only what the board grew: a piece the puzzle file placed (its record keeps the file's
+        // type keyword) stays. Star stoppers are both the pieces star links are made from and
+        // the links themselves; switching the links off must not take the stoppers away.
         const auto at = std::find_if(m_ptrPieces.begin(), m_ptrPieces.end(), [&type](const auto& piece) {
-            return IEquals(piece->ObjectType(), type);
+            const auto& record = piece->PuzzlePieceInfo();
+            return IEquals(piece->ObjectType(), type) && (!record || record->m_strType.empty());
         });
         if (at == m_ptrPieces.end()) break;
         RemovePieceAt(static_cast<size_t>(at - m_ptrPieces.begin()));
@@ -447,6 +452,14 @@ bool PuzzleObject::*PuzzleObject::CreatureSwitch(const std::string& kind) {
         if (IEquals(name, kind)) return member;
     }
     return nullptr;
+}
+
+void PuzzleObject::ClearCreatureSwitches() {
+    for (bool PuzzleObject::*member :
+         {&PuzzleObject::m_bTikitakiOn, &PuzzleObject::m_bTinkintasOn, &PuzzleObject::m_bGlobbyGlobaOn,
+          &PuzzleObject::m_bZiggyZaggyOn, &PuzzleObject::m_bStarryStoppyOn, &PuzzleObject::m_bStapeyOn,
+          &PuzzleObject::m_bSageyOn, &PuzzleObject::m_bSackyOn, &PuzzleObject::m_bMiddlewayOn})
+        this->*member = false;
 }
 
 bool PuzzleObject::CreatureOn(const std::string& kind) const {
@@ -480,7 +493,7 @@ void PuzzleObject::SwitchCreature(const std::string& kind, bool on) {
         if (IEquals(kind, "Sagey") && IsType(*piece, "Sacky")) creature = MakeCrossLink(*piece);
         if (creature) made.push_back(std::move(creature));
     }
-    for (const auto& creature : made) AddCreature(creature, true);
+    for (const auto& creature : made) AddCreature(creature, !m_bIsHidden);
 }
 
 void PuzzleObject::AddGravitas(GameObject& selected, int mass) {

@@ -183,6 +183,19 @@ void PieMenuObject::PlaceBesideOwner(int ownerX, int ownerY) {
     SetYpos(Clamp16(place.menuY));
 }
 
+bool PieMenuObject::Verify() {
+    int ownerX = 0;
+    int ownerY = 0;
+    int depth = 0;
+    for (auto object = m_parent.Object(); object && depth < 256;
+         object = object->Parent().Object(), ++depth) {
+        ownerX += object->xpos();
+        ownerY += object->ypos();
+    }
+    if (depth > 0) PlaceBesideOwner(ownerX, ownerY);
+    return GameObject::Verify();
+}
+
 void PieMenuObject::UpdateGameObject(int x, int y, const std::string& action) {
     if (m_bPlaced) {
         if (const std::shared_ptr<GameObject> owner = m_parent.Object()) {

@@ -62,6 +62,10 @@ class PieMenuObject : public ConcreteGameObject {
     // placed beside the owner's new place, or the click that opens it again would fall on an
     // item left beside the old one.
     void UpdateGameObject(int x, int y, const std::string& action) override;
+    // The content checks see the items where a child sees them: the menu is first placed
+    // beside its owner as when it opens (a menu of two rings around a piece near the edge of
+    // the screen would otherwise seem to reach off it).
+    bool Verify() override;
 
   private:
     // Moves the menu beside an owner whose screen position is (ownerX, ownerY).

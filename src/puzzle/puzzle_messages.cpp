@@ -141,10 +141,7 @@ void PuzzleObject::StartAgain() {
     m_bDragging = false;
     m_bMoveMode = false;
     m_bJustCreated = false;
-    for (const char* kind : {"Tikitaki", "Tinkintas", "GlobbyGloba", "ZiggyZaggy", "StarryStoppy", "Stapey",
-                             "Sagey", "Sacky", "Middleway"}) {
-        if (bool PuzzleObject::*on = CreatureSwitch(kind)) this->*on = false;
-    }
+    ClearCreatureSwitches();
     m_glowTrails.clear();
     m_bCowStorm = false;
     m_bFlipped = false;
@@ -153,6 +150,9 @@ void PuzzleObject::StartAgain() {
     if (!m_strPuzzleFile.empty()) LoadPuzzleFile(m_strPuzzleFile);
     const std::vector<std::shared_ptr<GameObject>> loaded = m_ptrPieces;
     for (const auto& piece : loaded) piece->TurnOn();
+    // As loaded includes what the board's script set up when it was turned on (the creature
+    // kinds a puzzle starts with).
+    RunBoardScript();
     m_nLaunchVelocityX = m_nLoadedLaunchX;
     m_nLaunchVelocityY = m_nLoadedLaunchY;
     AnnounceLaunchDirection();

@@ -122,6 +122,8 @@ void PuzzleObject::ReloadPieces() {
     m_ptrRewardQuestion.reset();
     m_ptrSelectedPiece.reset();
     m_ptrHoverCell.reset();
+    // The creatures went with the pieces; the board's script switches on again what it wants.
+    ClearCreatureSwitches();
     if (!m_strPuzzleFile.empty()) LoadPuzzleFile(m_strPuzzleFile);
     LoadRewardQuestion();
     m_bPreRun = true;
@@ -138,8 +140,7 @@ void PuzzleObject::TurnOn() {
         m_ptrBorder = FindGlobalObject("border");
     }
     GameObject::TurnOn();
-    bool isValid = true;
-    GameObject::HandleMessage("runscript_" + m_strObjectName + "script", nullptr, false, isValid);
+    RunBoardScript();
 
     for (const auto& child : LiveChildren()) {
         if (!IEquals(child->ObjectType(), "piemenu")) continue;
@@ -164,6 +165,11 @@ void PuzzleObject::TurnOn() {
     m_nLoadedLaunchX = m_nLaunchVelocityX;
     m_nLoadedLaunchY = m_nLaunchVelocityY;
     m_bShowReferencePath = false;
+}
+
+void PuzzleObject::RunBoardScript() {
+    bool isValid = true;
+    GameObject::HandleMessage("runscript_" + m_strObjectName + "script", nullptr, false, isValid);
 }
 
 void PuzzleObject::RunAhead() {

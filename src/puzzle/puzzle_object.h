@@ -99,8 +99,8 @@ class PuzzleObject : public ConcreteGameObject {
     // "screensaver": records the run for the screen saver.
     void StartScreenCapture();
     // "startagain": the board as it was loaded: the puzzle file's pieces where it put them,
-    // the launch direction the board started with, no creatures, trails or cow storm. The
-    // saved game (finished puzzles, grown menus) is left alone.
+    // the launch direction the board started with, only the creatures its script switches on,
+    // no trails or cow storm. The saved game (finished puzzles, grown menus) is left alone.
     void StartAgain();
     // Whether a piece other than the selected one stands on the cell (a drop there goes back).
     bool CellTaken(const Region& cell) const;
@@ -168,8 +168,9 @@ class PuzzleObject : public ConcreteGameObject {
     void LinkPairs(const std::string& kind, LinkMode mode);
     // Lays a "Tinkintas" on the common chord of every two crossing rings; drops the others.
     void UpdateCrossings();
-    // Turns off and removes every piece of an object type; rings take their chords along, and
-    // "Sacky" links their cross links.
+    // Turns off and removes every piece of an object type that the board grew (pieces its
+    // puzzle file placed stay); rings take their chords along, and "Sacky" links their cross
+    // links.
     void RemoveKind(const std::string& type);
     // Switches a creature kind (ignoring case) on, building its creatures, or off, removing them.
     void SwitchCreature(const std::string& kind, bool on);
@@ -246,6 +247,10 @@ class PuzzleObject : public ConcreteGameObject {
     bool LoadPieceRecord(TextReader& reader, const std::string& keyword, const std::string& path);
     void BuildCellRegions();
     void LoadRewardQuestion();
+    // Runs the board's own script ("<name>script"), as turning on does: a puzzle's script can
+    // switch creature kinds on or give planets rings ("selecteditem_..." and "chooseitem_..."
+    // lines), so that a hidden board runs ahead with them and a player's board starts with them.
+    void RunBoardScript();
     // Hidden board: up to 300 ticks at once, then the paths are published.
     void RunAhead();
     // Reads the puzzle file again after TurnOff let the pieces go.
@@ -332,6 +337,8 @@ class PuzzleObject : public ConcreteGameObject {
     void RemoveOrphanChords();
     // Re-lays a bisector creature's line, position and tag for the pair (a, b).
     void PlaceBisector(GameObject& creature, const GameObject& a, const GameObject& b);
+    // Every creature kind switched off (its creatures are not touched).
+    void ClearCreatureSwitches();
     // The switch member of a creature kind (ignoring case), or null.
     static bool PuzzleObject::*CreatureSwitch(const std::string& kind);
 

@@ -266,6 +266,19 @@ TEST_F(BoardCreaturesTest, RemovingTheRingsRemovesEveryChord) {
     EXPECT_EQ(board->Pieces().size(), 2u);
 }
 
+TEST_F(BoardCreaturesTest, SwitchingAKindOffKeepsThePiecesThePuzzleFilePlaced) {
+    // Star links join the star stoppers the file placed, and are star stoppers themselves.
+    auto board = Board({{"StarryStoppy", 0, 0}, {"StarryStoppy", 4, 0}, {"Tinkintas", 3, 3}});
+    board->SwitchCreature("StarryStoppy", true);
+    ASSERT_EQ(OfType(*board, "StarryStoppy").size(), 3u);
+    board->SwitchCreature("StarryStoppy", false);
+    EXPECT_EQ(OfType(*board, "StarryStoppy").size(), 2u);
+    board->SwitchCreature("StarryStoppy", true);
+    EXPECT_EQ(OfType(*board, "StarryStoppy").size(), 3u);
+    board->SwitchCreature("Tinkintas", false);
+    EXPECT_EQ(OfType(*board, "Tinkintas").size(), 1u);
+}
+
 // ---- Links between pairs ----
 
 TEST_F(BoardCreaturesTest, ThreePlanetsInARowGetTwoMusicLinks) {
@@ -508,6 +521,72 @@ TEST_F(BoardCreaturesTest, ADropWithNothingSwitchedOnMovesNoLinks) {
     Place(*planet0, 182, 229);
     board->AfterDrop(*planet0);
     EXPECT_EQ(board->Pieces().size(), 3u);
+}
+
+// A puzzle's board script ("<name>script", run when the board is turned on) can switch creature
+// kinds on. Fixture "links": a comet falls between two planets on one row; only their music
+// link lies across its way. "boarddata.txt" gives the board no script, "scripteddata.txt" one
+// that switches the music links on.
+class ScriptedCreaturesTest : public ParticleBoardTest {
+  protected:
+    std::shared_ptr<TestBoard> Links(const std::string& type, const std::string& dataFile) {
+        auto board = std::make_shared<TestBoard>();
+        int16_t width = 0;
+        int16_t height = 0;
+        board->LoadObject(type, "links", Globals().AppPath + "\\Info\\Boards\\" + dataFile, 1, &parent, width,
+                          height, "nothing", "unused", 0);
+        board->TurnOn();
+        boards.push_back(board);
+        return board;
+    }
+    static size_t CountOf(const PuzzleObject& board, const std::string& type) {
+        size_t n = 0;
+        for (const auto& piece : board.Pieces()) n += piece->ObjectType() == type ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ScriptedCreaturesTest, AHiddenBoardRunsAheadWithTheKindsItsScriptSwitchesOn) {
+    Links("puzzlehidden", "boarddata.txt");
+    ASSERT_EQ(ReferencePaths().size(), 1u);
+    const Timeline straight = ReferencePaths()[0];
+
+    auto scripted = Links("puzzlehidden", "scripteddata.txt");
+    EXPECT_TRUE(scripted->CreatureOn("Tikitaki"));
+    ASSERT_EQ(CountOf(*scripted, "Tikitaki"), 1u);
+    ASSERT_EQ(ReferencePaths().size(), 1u);
+    const Timeline linked = ReferencePaths()[0];
+    EXPECT_FALSE(linked.IsEqual(straight));
+    // Up to the link the paths agree; there the link turns the comet aside.
+    ASSERT_GT(straight.m_ptrTimesteps.size(), 5u);
+    EXPECT_EQ(linked.m_ptrTimesteps[2].m_nX, straight.m_ptrTimesteps[2].m_nX);
+    EXPECT_NE(linked.m_ptrTimesteps.back().m_nX, straight.m_ptrTimesteps.back().m_nX);
+    // Like every piece of a hidden board but its comets, the link is not seen.
+    for (const auto& piece : scripted->Pieces()) {
+        if (piece->ObjectType() != "Matter1") {
+            EXPECT_FALSE(piece->Visible()) << piece->ObjectName();
+        }
+    }
+}
+
+TEST_F(ScriptedCreaturesTest, StartAgainGivesThePlayersBoardBackTheKindsItsScriptSwitchesOn) {
+    auto board = Links("puzzle", "scripteddata.txt");
+    ASSERT_EQ(CountOf(*board, "Tikitaki"), 1u);
+    bool isValid = true;
+    board->HandleMessage("selecteditem_tikitaki_off", nullptr, false, isValid);
+    EXPECT_EQ(CountOf(*board, "Tikitaki"), 0u);
+    board->HandleMessage("selecteditem_startagain", nullptr, false, isValid);
+    EXPECT_TRUE(board->CreatureOn("Tikitaki"));
+    ASSERT_EQ(CountOf(*board, "Tikitaki"), 1u);
+    for (const auto& piece : board->Pieces()) EXPECT_TRUE(piece->Visible()) << piece->ObjectName();
+
+    // Without a script, start again switches every kind off.
+    auto plain = Links("puzzle", "boarddata.txt");
+    plain->HandleMessage("selecteditem_ziggyzaggy_on", nullptr, false, isValid);
+    ASSERT_EQ(CountOf(*plain, "ZiggyZaggy"), 1u);
+    plain->HandleMessage("selecteditem_startagain", nullptr, false, isValid);
+    EXPECT_FALSE(plain->CreatureOn("ZiggyZaggy"));
+    EXPECT_EQ(CountOf(*plain, "ZiggyZaggy"), 0u);
 }
 
 }  // namespace
