@@ -86,7 +86,12 @@ void SoundCache::WorkerLoop() {
 
 void SoundCache::Stop() {
     if (!m_decodeOnWorker) return;
-    m_stopping.store(true);
+    {
+        // Under the lock: set between the worker's look at the queue and its sleep, the flag and
+        // its wake-up would be missed and the join below would wait for ever.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping.store(true);
+    }
     m_wake.notify_all();
     if (m_worker.joinable()) m_worker.join();
     std::deque<std::shared_ptr<SoundHandle>> left;
