@@ -136,8 +136,12 @@ bool Game::CreateDevice() {
             Services().dialogs->MessageBox("No hardware support found. Switching to reference rasterizer.",
                                            kGameTitle, BoxIcon::Information);
         }
+        // A present that waits for the display holds the loop up to a refresh: timers that fall
+        // due meanwhile keep their phase, so frames and puzzle ticks keep 35 ms and 100 ms.
+        const bool vsync = w->PresentWaitsForRefresh();
+        if (vsync) Services().timers->SetKeepPhase(true);
         if (m_options.fps || w->Origin() == RendererOrigin::SoftwareForSpeed)
-            std::fprintf(stderr, "%s\n", w->RendererNote().c_str());
+            std::fprintf(stderr, "%s%s\n", w->RendererNote().c_str(), vsync ? ", vsync" : "");
     } else if (m_options.fps && m_services.sdlDevice()) {
         std::fprintf(stderr, "renderer: %s\n", m_services.sdlDevice()->RendererName().c_str());
     }

@@ -196,6 +196,11 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool SdlWindow::PresentWaitsForRefresh() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 void SdlWindow::SetMode(WindowMode mode) {
     if (m_mode == WindowMode::Windowed) RememberWindowPlace();
     const int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);

@@ -70,6 +70,9 @@ class SdlWindow final : public Window {
     // How the renderer was chosen, and the log line naming it and why.
     RendererOrigin Origin() const { return m_rendererOrigin; }
     const std::string& RendererNote() const { return m_rendererNote; }
+    // True when each present waits for the display's refresh: vsync asked for (SDL_RENDER_VSYNC=1)
+    // and granted by the renderer.
+    bool PresentWaitsForRefresh() const;
 
   private:
     SdlWindow() = default;
