@@ -197,6 +197,9 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::PresentWaitsForRefresh() const {
+    // SDL's software renderer on a window claims vsync whether asked or not: the flag alone
+    // does not tell.
+    if (!SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_FALSE)) return false;
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 }
