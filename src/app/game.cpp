@@ -129,13 +129,22 @@ bool Game::CreateDevice() {
         m_exitCode = 1;
         return false;
     }
-    if (SdlWindow* w = m_services.sdlWindow();
-        w && !w->IsAccelerated() && !std::getenv("SDL_RENDER_DRIVER")) {
-        Services().dialogs->MessageBox("No hardware support found. Switching to reference rasterizer.",
-                                       kGameTitle, BoxIcon::Information);
-    }
-    if (m_options.fps && m_services.sdlDevice())
+    if (SdlWindow* w = m_services.sdlWindow()) {
+        // The box is for a machine where no accelerated renderer could be made; the software
+        // renderer taken in place of OpenGL on a software rasterizer is a choice for speed.
+        if (w->Origin() == RendererOrigin::SoftwareFallback) {
+            Services().dialogs->MessageBox("No hardware support found. Switching to reference rasterizer.",
+                                           kGameTitle, BoxIcon::Information);
+        }
+        // A present that waits for the display holds the loop up to a refresh: timers that fall
+        // due meanwhile keep their phase, so frames and puzzle ticks keep 35 ms and 100 ms.
+        const bool vsync = w->PresentWaitsForRefresh();
+        if (vsync) Services().timers->SetKeepPhase(true);
+        if (m_options.fps || w->Origin() == RendererOrigin::SoftwareForSpeed)
+            std::fprintf(stderr, "%s%s\n", w->RendererNote().c_str(), vsync ? ", vsync" : "");
+    } else if (m_options.fps && m_services.sdlDevice()) {
         std::fprintf(stderr, "renderer: %s\n", m_services.sdlDevice()->RendererName().c_str());
+    }
     LoadParticleTextures();
     return true;
 }

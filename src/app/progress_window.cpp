@@ -13,6 +13,7 @@
 #include "app/record_reader.h"
 #include "engine/globals.h"
 #include "engine/strings.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace zg {
 
@@ -220,6 +221,8 @@ void frmProgressBar::OpenWindow() {
         CloseWindow();
         return;
     }
+    // The first window surface of the run decides how every one is shown: this one.
+    PreferDirectWindowSurfaces();
     m_window = SDL_CreateWindow("Zindle's Genius", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                 kHeight, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR);
     if (m_window == nullptr) CloseWindow();

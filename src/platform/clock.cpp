@@ -56,8 +56,10 @@ int TimerQueue::RunDue() {
         auto it = m_timers.find(id);
         if (it == m_timers.end()) continue;
         // One call per pass: the next due time counts from now, so a late timer does not
-        // fire again and again to catch up.
-        it->second.due = now + it->second.interval;
+        // fire again and again to catch up. Keeping the phase, it counts from the due time
+        // while that is still ahead of now.
+        Entry& e = it->second;
+        e.due = m_keepPhase && late < e.interval ? e.due + e.interval : now + e.interval;
         Callback cb = it->second.callback;  // copy: the callback may kill its own timer
         cb(id);
         ++fired;

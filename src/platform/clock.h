@@ -59,6 +59,13 @@ class TimerQueue {
     // The time at which the next timer falls due, if any.
     std::optional<uint32_t> NextDue() const;
 
+    // Off by default: a timer's next call counts from when it fired (Windows' way). On, a timer
+    // that fires less than one interval late keeps its phase: the next call counts from when
+    // it was due, so its calls per second stay 1000 / interval even while the loop is held up
+    // (a present that waits for the display's refresh). Later than that it still fires once and
+    // counts from now, as when off.
+    void SetKeepPhase(bool on) { m_keepPhase = on; }
+
   private:
     struct Entry {
         uint32_t interval;
@@ -68,6 +75,7 @@ class TimerQueue {
     const Clock& m_clock;
     std::map<uint32_t, Entry> m_timers;
     uint32_t m_nextId = 1;
+    bool m_keepPhase = false;
 };
 
 }  // namespace zg

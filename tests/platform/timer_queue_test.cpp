@@ -39,6 +39,22 @@ TEST(TimerQueue, FiresOncePerPassWithoutCatchUpBursts) {
     EXPECT_EQ(fired, 3);
 }
 
+TEST(TimerQueue, KeepingThePhaseALateCallCountsFromItsDueTimeButNeverBursts) {
+    VirtualClock clock;
+    TimerQueue timers(clock);
+    timers.SetKeepPhase(true);
+    int fired = 0;
+    timers.SetTimer(35, [&](uint32_t) { ++fired; });
+    clock.Advance(45);  // 10 ms late: the next call is still due at 70
+    EXPECT_EQ(timers.RunDue(), 1);
+    EXPECT_EQ(timers.NextDue(), 70u);
+    clock.Set(70 + 350);  // ten periods late: one call, the next a full period from now
+    EXPECT_EQ(timers.RunDue(), 1);
+    EXPECT_EQ(timers.RunDue(), 0);
+    EXPECT_EQ(timers.NextDue(), 70u + 350u + 35u);
+    EXPECT_EQ(fired, 2);
+}
+
 TEST(TimerQueue, CallbacksMayKillAndSetTimers) {
     VirtualClock clock;
     TimerQueue timers(clock);

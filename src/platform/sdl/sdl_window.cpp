@@ -152,6 +152,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(WindowMode mode, std::string* error
         if (error) *error = std::string("video: ") + SDL_GetError();
         return nullptr;
     }
+    PreferDirectWindowSurfaces();
     // A message box takes the focus; a full-screen game must not vanish behind it. The
     // environment still decides when it sets the hint.
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0", SDL_HINT_DEFAULT);
@@ -178,20 +179,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(WindowMode mode, std::string* error
     w->m_windowId = SDL_GetWindowID(w->m_window);
     if (mode == WindowMode::Borderless) PlaceAtDisplayCorner(w->m_window, display);
     if (mode == WindowMode::FullScreen) SDL_SetWindowFullscreen(w->m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // With SDL_RENDER_DRIVER set, SDL takes that driver whatever the flags say.
-    w->m_renderer =
-        SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!w->m_renderer) {
-        w->m_renderer =
-            SDL_CreateRenderer(w->m_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (!w->m_renderer) {
-        if (error) *error = std::string("renderer: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_RendererInfo info;
-    w->m_accelerated =
-        SDL_GetRendererInfo(w->m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+    GameRenderer made = CreateGameRenderer(w->m_window, error);
+    if (!made.renderer) return nullptr;
+    w->m_renderer = made.renderer;
+    w->m_rendererOrigin = made.origin;
+    w->m_rendererNote = std::move(made.note);
     // Until the device sets it, so that pointer mapping holds from the first event.
     SDL_RenderSetLogicalSize(w->m_renderer, kBackBufferWidth, kBackBufferHeight);
     w->m_mode = mode;
@@ -202,6 +194,14 @@ SdlWindow::~SdlWindow() {
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::PresentWaitsForRefresh() const {
+    // SDL's software renderer on a window claims vsync whether asked or not: the flag alone
+    // does not tell.
+    if (!SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_FALSE)) return false;
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 }
 
 void SdlWindow::SetMode(WindowMode mode) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/renderer_choice.h"
 #include "platform/window.h"
 
 namespace zg {
@@ -22,8 +23,9 @@ enum class WindowMode {
 
 class SdlWindow final : public Window {
   public:
-    // Starts SDL's video subsystem and creates the window, hidden, with its renderer:
-    // accelerated where possible, else software; SDL_RENDER_DRIVER picks one by name.
+    // Starts SDL's video subsystem and creates the window, hidden, with its renderer, as
+    // CreateGameRenderer chooses it (SDL's choice, the software renderer in place of OpenGL on a
+    // software rasterizer; SDL_RENDER_DRIVER picks one by name).
     // Null with the reason in `error` when there is no display or no renderer.
     static std::unique_ptr<SdlWindow> Create(WindowMode mode, std::string* error = nullptr);
     ~SdlWindow() override;
@@ -65,8 +67,12 @@ class SdlWindow final : public Window {
     SDL_Window* Handle() const { return m_window; }
     // Owned by the window: destroy the drawing device first.
     SDL_Renderer* Renderer() const { return m_renderer; }
-    // False when only the software renderer could be had.
-    bool IsAccelerated() const { return m_accelerated; }
+    // How the renderer was chosen, and the log line naming it and why.
+    RendererOrigin Origin() const { return m_rendererOrigin; }
+    const std::string& RendererNote() const { return m_rendererNote; }
+    // True when each present waits for the display's refresh: vsync asked for (SDL_RENDER_VSYNC=1)
+    // and granted by the renderer.
+    bool PresentWaitsForRefresh() const;
 
   private:
     SdlWindow() = default;
@@ -80,7 +86,8 @@ class SdlWindow final : public Window {
     SDL_Renderer* m_renderer = nullptr;
     Uint32 m_windowId = 0;
     WindowMode m_mode = WindowMode::Borderless;
-    bool m_accelerated = false;
+    RendererOrigin m_rendererOrigin = RendererOrigin::SdlChoice;
+    std::string m_rendererNote;
 };
 
 }  // namespace zg
