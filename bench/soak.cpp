@@ -23,6 +23,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -185,6 +186,11 @@ int main(int argc, char** argv) {
     std::vector<double> steady, entering, decoding, drawnWhole;
     long frames = 0, warmKiB = 0, unchanged = 0, inPart = 0;
     std::vector<LongFrame> longest;  // the steady frames that took longest, longest first
+    // Per screen: its frames drawn whole and its longest steady frame. Screens differ several
+    // times over in what a whole frame costs (a hall's large background against a small dialog),
+    // so a hitch is a frame long against the frames of its own screen.
+    std::map<std::string, std::vector<double>> wholeOnScreen;
+    std::map<std::string, double> longestOnScreen;
     FrameCounters before;
     double last = ThreadCpuMs();
     zg::SetSimulationFrameObserver([&](const zg::SimulationFrame& frame) {
@@ -203,9 +209,12 @@ int main(int argc, char** argv) {
                     ++inPart;
                 } else if (after.framesDrawn != before.framesDrawn) {
                     drawnWhole.push_back(ms);
+                    wholeOnScreen[frame.screen].push_back(ms);
                 } else {
                     ++unchanged;
                 }
+                double& screenTop = longestOnScreen[frame.screen];
+                screenTop = std::max(screenTop, ms);
                 longest.push_back({ms, frame.screen, zg::Services().clock->Now()});
                 std::sort(longest.begin(), longest.end(),
                           [](const LongFrame& a, const LongFrame& b) { return a.ms > b.ms; });
@@ -259,6 +268,26 @@ int main(int argc, char** argv) {
         "  a frame drawn whole: median %.2f ms; the longest steady frame is %.1f times that and %.0f %% of "
         "the %.0f ms frame period\n",
         medianWhole, medianWhole > 0 ? top / medianWhole : 0, 100.0 * top / kFrameMs, kFrameMs);
+    // The worst screen: its longest steady frame against its own median frame drawn whole, over
+    // screens drawn whole often enough for a median to mean something.
+    constexpr size_t kEnoughWholeFrames = 5;
+    double worstRatio = 0;
+    std::string worstScreen;
+    for (auto& [screen, whole] : wholeOnScreen) {
+        if (whole.size() < kEnoughWholeFrames) continue;
+        const double screenMedian = Percentile(whole, 0.5);
+        const double ratio = screenMedian > 0 ? longestOnScreen[screen] / screenMedian : 0;
+        if (ratio > worstRatio) {
+            worstRatio = ratio;
+            worstScreen = screen;
+        }
+    }
+    if (!worstScreen.empty()) {
+        std::printf(
+            "  against its own screen's median frame drawn whole, the longest steady frame is at most %.1f "
+            "times it (on %s; target < 3)\n",
+            worstRatio, worstScreen.c_str());
+    }
     for (const LongFrame& f : longest) {
         std::printf("  long steady frame: %.2f ms on %s at %s of the game's time\n", f.ms, f.screen.c_str(),
                     GameTime(f.atMs).c_str());
