@@ -325,6 +325,9 @@ class GameObject : public MessageReceiver, public std::enable_shared_from_this<G
     bool VerifyScript(const std::string& name, const std::string& request);
     bool VerifyPatientCompanions();
     void VerifyWarning(const std::string& finding) const;
+    // Where this object's own position is measured from on the screen: its ancestors' positions
+    // added up (a broken chain stops after 256 links). `depth` tells how many there were.
+    void AncestorsOrigin(int& x, int& y, int& depth) const;
     // True while `child` is still in Children and not released (walks over a snapshot).
     bool StillChild(const std::shared_ptr<GameObject>& child) const;
     void LoadPicture(const std::string& pictureName);

@@ -82,11 +82,7 @@ bool GameObject::VerifyState(const std::string& state, const std::string& reques
     int originX = 0;
     int originY = 0;
     int depth = 0;
-    for (auto parent = m_parent.Object(); parent && depth < 256;
-         parent = parent->Parent().Object(), ++depth) {
-        originX += parent->xpos();
-        originY += parent->ypos();
-    }
+    AncestorsOrigin(originX, originY, depth);
     std::vector<std::string> names = animation->EnumerateAllFrames();
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -159,6 +155,17 @@ bool GameObject::VerifyPatientCompanions() {
         }
     }
     return ok;
+}
+
+void GameObject::AncestorsOrigin(int& x, int& y, int& depth) const {
+    x = 0;
+    y = 0;
+    depth = 0;
+    for (auto parent = m_parent.Object(); parent && depth < 256;
+         parent = parent->Parent().Object(), ++depth) {
+        x += parent->xpos();
+        y += parent->ypos();
+    }
 }
 
 bool GameObject::Verify() {

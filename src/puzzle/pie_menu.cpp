@@ -187,11 +187,7 @@ bool PieMenuObject::Verify() {
     int ownerX = 0;
     int ownerY = 0;
     int depth = 0;
-    for (auto object = m_parent.Object(); object && depth < 256;
-         object = object->Parent().Object(), ++depth) {
-        ownerX += object->xpos();
-        ownerY += object->ypos();
-    }
+    AncestorsOrigin(ownerX, ownerY, depth);
     if (depth > 0) PlaceBesideOwner(ownerX, ownerY);
     return GameObject::Verify();
 }
