@@ -405,13 +405,16 @@ int main(int argc, char** argv) {
         std::printf("  long steady frame: %.2f ms on %s at %s of the game's time\n", longest[i]->ms,
                     screenNames[longest[i]->screen].c_str(), GameTime(longest[i]->atMs).c_str());
     }
-    const std::vector<double> decoding = Times(all, [](FrameKind k) { return k == FrameKind::Decoding; });
-    const std::vector<double> entering = Times(all, [](FrameKind k) { return k == FrameKind::Entering; });
+    // Loading is that of the first pass: a later game in the same process loads its screens up to
+    // twice as fast, with its memory already paged in and the libraries' first uses behind it.
+    const std::vector<Frame>& first = passFrames.front();
+    const std::vector<double> decoding = Times(first, [](FrameKind k) { return k == FrameKind::Decoding; });
+    const std::vector<double> entering = Times(first, [](FrameKind k) { return k == FrameKind::Entering; });
     std::printf(
         "frames decoding a sound on the game's thread (silent runs only; with a device a worker "
-        "decodes): %zu, median %.2f ms, longest %.2f ms\n",
+        "decodes), first pass: %zu, median %.2f ms, longest %.2f ms\n",
         decoding.size(), Percentile(decoding, 0.5), Longest(decoding));
-    std::printf("frames entering a screen (loading it): %zu, median %.2f ms, longest %.2f ms\n",
+    std::printf("frames entering a screen (loading it), first pass: %zu, median %.2f ms, longest %.2f ms\n",
                 entering.size(), Percentile(entering, 0.5), Longest(entering));
 #if defined(__SANITIZE_ADDRESS__)
     const bool leaked = __lsan_do_recoverable_leak_check() != 0;
