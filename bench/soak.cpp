@@ -310,7 +310,9 @@ int main(int argc, char** argv) {
     dup2(fileno(devNull), STDERR_FILENO);
     const Clock::time_point start = Clock::now();
     int code = 0;
+    size_t passesPlayed = 0;
     for (auto& pass : passFrames) {
+        ++passesPlayed;
         current = &pass;
         frames = 0;
         playedCount = 0;
@@ -325,6 +327,7 @@ int main(int argc, char** argv) {
         if (&pass == &passFrames.front()) endKiB = ResidentKiB();
         if (code != 0) break;
     }
+    passFrames.resize(passesPlayed);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     dup2(savedErr, STDERR_FILENO);
     close(savedErr);
@@ -333,10 +336,10 @@ int main(int argc, char** argv) {
     fs::remove(actions);
 
     std::printf(
-        "soak: seed %u, %zu screens, %.1f minutes of game time in %d pass(es), %.0f s (runner exit code "
+        "soak: seed %u, %zu screens, %.1f minutes of game time in %zu pass(es), %.0f s (runner exit code "
         "%d)\n",
-        seed, screens.size(), static_cast<double>(passFrames.front().size() + 1) * kFrameMs / 60000.0, passes,
-        seconds, code);
+        seed, screens.size(), static_cast<double>(passFrames.front().size() + 1) * kFrameMs / 60000.0,
+        passesPlayed, seconds, code);
     if (warmKiB > 0) {
         std::printf(
             "resident memory: %ld KiB after the first round, %ld KiB at the end of the first pass: %+.1f %% "
@@ -353,8 +356,8 @@ int main(int argc, char** argv) {
     if (!least) {
         std::printf("the passes played different frames: the figures are those of the first pass alone\n");
         least = passFrames.front();
-    } else if (passes > 1) {
-        std::printf("each frame's time is its least over the %d passes of the same frames\n", passes);
+    } else if (passesPlayed > 1) {
+        std::printf("each frame's time is its least over the %zu passes of the same frames\n", passesPlayed);
     }
     const std::vector<Frame>& all = *least;
     const std::vector<double> steady = Times(all, IsSteady);
@@ -383,7 +386,7 @@ int main(int argc, char** argv) {
             "times it (on %s at %s of the game's time; target < 3)\n",
             worst.ratio, screenNames[worst.screen].c_str(), GameTime(worst.frame->atMs).c_str());
     }
-    if (passes > 1) {
+    if (passesPlayed > 1) {
         std::printf("  the same in each pass alone:");
         for (const auto& pass : passFrames) {
             const WorstScreen worst = FindWorstScreen(pass, screenNames.size());
