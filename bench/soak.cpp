@@ -4,12 +4,19 @@
 // build), the resident memory after the first round over the screens and at the end, and the
 // longest frame against the median one. A frame is the processor time the game's thread spends
 // between two frames drawn (all the work of 35 ms of the game's time; unlike wall time, the load
-// of other programs does not inflate it). Two kinds of frames are reported apart from the steady
-// ones: those in which a screen was entered (loaded from its files: a loading pause), and those
-// in which a sound file was decoded (a silent run decodes on the game's thread, so that runs
-// repeat exactly; with a sound device a worker thread decodes and the frame never waits).
+// of other programs does not inflate it), the soak's own bookkeeping left out. Two kinds of
+// frames are reported apart from the steady ones: those in which a screen was entered (loaded
+// from its files: a loading pause), and those in which a sound file was decoded (a silent run
+// decodes on the game's thread, so that runs repeat exactly; with a sound device a worker thread
+// decodes and the frame never waits).
 //
-//   soak [--minutes M] [--seed S] [--dwell SECONDS] [--data FOLDER]
+// The session is played N times over (passes, default 2), the game started afresh each time. The
+// game repeats exactly, so every pass plays the same frames, and a frame's time is its least over
+// the passes: a thread's processor clock also runs while the machine serves others behind its
+// back (a virtual machine's host, interrupts), which puts a millisecond or more into one frame
+// of one pass, never the same one twice.
+//
+//   soak [--minutes M] [--seed S] [--dwell SECONDS] [--passes N] [--data FOLDER]
 //
 // M minutes of the game's time (default 60), each screen visited for SECONDS (default 20) in
 // turn, round after round. Needs the built content (the "game" folder beside this program).
@@ -24,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +42,7 @@
 #include "game_folder.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/random.h"
 #include "platform/sdl/sdl_draw_device.h"
 #include "sound/audio_system.h"
 
@@ -116,8 +125,10 @@ double Longest(const std::vector<double>& v) {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-// How the device dealt with a frame: from its counters before and after.
-enum class Drawn { Unchanged, InPart, Whole };
+// What a frame did, from the counters before and after it: entered a screen (a loading pause),
+// decoded a sound on the game's thread, or neither (a steady frame), which left the picture as it
+// was, drew it where it changed or drew it whole.
+enum class FrameKind : uint8_t { Entering, Decoding, Unchanged, InPart, Whole };
 
 struct FrameCounters {
     uint64_t screensEntered = 0, soundsDecoded = 0, framesDrawn = 0, framesPartial = 0;
@@ -132,13 +143,27 @@ struct FrameCounters {
         }
         return c;
     }
+
+    FrameKind KindSince(const FrameCounters& before) const {
+        if (screensEntered != before.screensEntered) return FrameKind::Entering;
+        if (soundsDecoded != before.soundsDecoded) return FrameKind::Decoding;
+        if (framesPartial != before.framesPartial) return FrameKind::InPart;
+        if (framesDrawn != before.framesDrawn) return FrameKind::Whole;
+        return FrameKind::Unchanged;
+    }
 };
 
-// A steady frame worth naming: where and when (the game's time) it was.
-struct LongFrame {
+bool IsSteady(FrameKind kind) {
+    return kind != FrameKind::Entering && kind != FrameKind::Decoding;
+}
+
+struct Frame {
     double ms = 0;
-    std::string screen;
-    uint32_t atMs = 0;
+    uint32_t atMs = 0;  // the game's time
+    uint16_t screen = 0;
+    FrameKind kind = FrameKind::Unchanged;
+
+    bool SameWorkAs(const Frame& o) const { return atMs == o.atMs && screen == o.screen && kind == o.kind; }
 };
 
 std::string GameTime(uint32_t ms) {
@@ -147,12 +172,64 @@ std::string GameTime(uint32_t ms) {
     return text;
 }
 
+std::vector<double> Times(const std::vector<Frame>& frames, bool (*keep)(FrameKind)) {
+    std::vector<double> v;
+    for (const Frame& f : frames) {
+        if (keep(f.kind)) v.push_back(f.ms);
+    }
+    return v;
+}
+
+// Each screen's longest steady frame against that screen's own median frame drawn whole, over
+// screens drawn whole often enough for a median to mean something: the worst screen. Screens
+// differ several times over in what a whole frame costs (a hall's large background against a
+// small dialog), so a hitch is a frame long against the frames of its own screen.
+struct WorstScreen {
+    double ratio = 0;
+    size_t screen = 0;
+    const Frame* frame = nullptr;
+};
+
+WorstScreen FindWorstScreen(const std::vector<Frame>& frames, size_t screenCount) {
+    constexpr size_t kEnoughWholeFrames = 5;
+    std::vector<std::vector<double>> whole(screenCount);
+    std::vector<const Frame*> longest(screenCount, nullptr);
+    for (const Frame& f : frames) {
+        if (!IsSteady(f.kind)) continue;
+        if (f.kind == FrameKind::Whole) whole[f.screen].push_back(f.ms);
+        if (!longest[f.screen] || f.ms > longest[f.screen]->ms) longest[f.screen] = &f;
+    }
+    WorstScreen worst;
+    for (size_t s = 0; s < screenCount; ++s) {
+        if (whole[s].size() < kEnoughWholeFrames) continue;
+        const double median = Percentile(whole[s], 0.5);
+        const double ratio = median > 0 ? longest[s]->ms / median : 0;
+        if (ratio > worst.ratio) worst = {ratio, s, longest[s]};
+    }
+    return worst;
+}
+
+// The frames of the first pass, each with its least time over the passes, or nullopt when a pass
+// did other work (then no frame can be set against its twin).
+std::optional<std::vector<Frame>> LeastOverPasses(const std::vector<std::vector<Frame>>& passes) {
+    std::vector<Frame> least = passes.front();
+    for (const auto& pass : passes) {
+        if (pass.size() != least.size()) return std::nullopt;
+        for (size_t i = 0; i < pass.size(); ++i) {
+            if (!pass[i].SameWorkAs(least[i])) return std::nullopt;
+            least[i].ms = std::min(least[i].ms, pass[i].ms);
+        }
+    }
+    return least;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     double minutes = 60;
     unsigned seed = 1;
     long dwellSeconds = 20;
+    int passes = 2;
     fs::path game = zg::bench::GameFolder();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
@@ -164,8 +241,12 @@ int main(int argc, char** argv) {
             dwellSeconds = std::atol(argv[i + 1]);
         } else if (arg == "--data") {
             game = argv[i + 1];
+        } else if (arg == "--passes") {
+            passes = std::atoi(argv[i + 1]);
         } else {
-            std::fprintf(stderr, "usage: soak [--minutes M] [--seed S] [--dwell SECONDS] [--data FOLDER]\n");
+            std::fprintf(
+                stderr,
+                "usage: soak [--minutes M] [--seed S] [--dwell SECONDS] [--passes N] [--data FOLDER]\n");
             return 2;
         }
     }
@@ -174,7 +255,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<std::string> screens = Screens(game);
-    if (screens.empty() || minutes <= 0 || dwellSeconds <= 0) return 2;
+    if (screens.empty() || minutes <= 0 || dwellSeconds <= 0 || passes < 1) return 2;
 
     const long totalTicks = static_cast<long>(minutes * 60 * 1000 / kTickMs);
     const Recording recording = Generate(screens, totalTicks, dwellSeconds * 1000 / kTickMs, seed);
@@ -183,46 +264,39 @@ int main(int argc, char** argv) {
 
     // Frames are timed and memory sampled from the runner's frame observer.
     const long warmFrames = static_cast<long>(static_cast<double>(recording.roundTicks) * kTickMs / kFrameMs);
-    std::vector<double> steady, entering, decoding, drawnWhole;
-    long frames = 0, warmKiB = 0, unchanged = 0, inPart = 0;
-    std::vector<LongFrame> longest;  // the steady frames that took longest, longest first
-    // Per screen: its frames drawn whole and its longest steady frame. Screens differ several
-    // times over in what a whole frame costs (a hall's large background against a small dialog),
-    // so a hitch is a frame long against the frames of its own screen.
-    std::map<std::string, std::vector<double>> wholeOnScreen;
-    std::map<std::string, double> longestOnScreen;
+    // Every pass's frames are made before the first one is played: a list that grew mid-run would
+    // copy itself into a megabyte of fresh pages within a frame's time, and its pages would count
+    // as the game's memory growing.
+    const size_t expectedFrames =
+        static_cast<size_t>(static_cast<double>(totalTicks) * kTickMs / kFrameMs) + 64;
+    std::vector<std::vector<Frame>> passFrames(static_cast<size_t>(passes),
+                                               std::vector<Frame>(expectedFrames));
+    size_t playedCount = 0;  // frames of the current pass
+    std::vector<std::string> screenNames;
+    std::map<std::string, uint16_t> screenIndex;
+    std::vector<Frame>* current = nullptr;
+    long frames = 0, warmKiB = 0, endKiB = 0;
     FrameCounters before;
-    double last = ThreadCpuMs();
+    double last = 0;
     zg::SetSimulationFrameObserver([&](const zg::SimulationFrame& frame) {
-        const double now = ThreadCpuMs();
-        const double ms = now - last;
-        last = now;
+        const double ms = ThreadCpuMs() - last;
         const FrameCounters after = FrameCounters::Now(frame.screensEntered);
         if (frames > 0) {
-            if (after.screensEntered != before.screensEntered) {
-                entering.push_back(ms);
-            } else if (after.soundsDecoded != before.soundsDecoded) {
-                decoding.push_back(ms);
+            const auto [it, added] =
+                screenIndex.emplace(frame.screen, static_cast<uint16_t>(screenNames.size()));
+            if (added) screenNames.push_back(frame.screen);
+            const Frame played{ms, zg::Services().clock->Now(), it->second, after.KindSince(before)};
+            if (playedCount < current->size()) {
+                (*current)[playedCount] = played;
             } else {
-                steady.push_back(ms);
-                if (after.framesPartial != before.framesPartial) {
-                    ++inPart;
-                } else if (after.framesDrawn != before.framesDrawn) {
-                    drawnWhole.push_back(ms);
-                    wholeOnScreen[frame.screen].push_back(ms);
-                } else {
-                    ++unchanged;
-                }
-                double& screenTop = longestOnScreen[frame.screen];
-                screenTop = std::max(screenTop, ms);
-                longest.push_back({ms, frame.screen, zg::Services().clock->Now()});
-                std::sort(longest.begin(), longest.end(),
-                          [](const LongFrame& a, const LongFrame& b) { return a.ms > b.ms; });
-                if (longest.size() > 3) longest.pop_back();
+                current->push_back(played);
             }
+            ++playedCount;
         }
         before = after;
-        if (++frames == warmFrames) warmKiB = ResidentKiB();
+        if (++frames == warmFrames && current == &passFrames.front()) warmKiB = ResidentKiB();
+        // The next frame starts here: the soak's own bookkeeping is not the game's work.
+        last = ThreadCpuMs();
     });
 
     zg::Options options;
@@ -235,24 +309,62 @@ int main(int argc, char** argv) {
     const int savedErr = dup(STDERR_FILENO);
     dup2(fileno(devNull), STDERR_FILENO);
     const Clock::time_point start = Clock::now();
-    const int code = zg::RunSimulation(options, game.string(), devNull);
+    int code = 0;
+    size_t passesPlayed = 0;
+    for (auto& pass : passFrames) {
+        ++passesPlayed;
+        current = &pass;
+        frames = 0;
+        playedCount = 0;
+        before = {};
+        // The game's own random values from the soak's seed in every pass: the passes play alike.
+        zg::SeedRandom(seed);
+        last = ThreadCpuMs();
+        code = zg::RunSimulation(options, game.string(), devNull);
+        pass.resize(playedCount);
+        // Memory is that of the first hour: a later pass starts the game again in the same
+        // process, on a heap that keeps the pages the earlier game freed.
+        if (&pass == &passFrames.front()) endKiB = ResidentKiB();
+        if (code != 0) break;
+    }
+    passFrames.resize(passesPlayed);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     dup2(savedErr, STDERR_FILENO);
     close(savedErr);
     std::fclose(devNull);
     zg::SetSimulationFrameObserver({});
-    const long endKiB = ResidentKiB();
     fs::remove(actions);
 
-    std::printf("soak: seed %u, %zu screens, %.1f minutes of game time in %.0f s (runner exit code %d)\n",
-                seed, screens.size(), static_cast<double>(frames) * kFrameMs / 60000.0, seconds, code);
+    std::printf(
+        "soak: seed %u, %zu screens, %.1f minutes of game time in %zu pass(es), %.0f s (runner exit code "
+        "%d)\n",
+        seed, screens.size(), static_cast<double>(passFrames.front().size() + 1) * kFrameMs / 60000.0,
+        passesPlayed, seconds, code);
     if (warmKiB > 0) {
         std::printf(
-            "resident memory: %ld KiB after the first round, %ld KiB at the end: %+.1f %% (target < 5 %%)\n",
+            "resident memory: %ld KiB after the first round, %ld KiB at the end of the first pass: %+.1f %% "
+            "(target < 5 %%)\n",
             warmKiB, endKiB, 100.0 * static_cast<double>(endKiB - warmKiB) / static_cast<double>(warmKiB));
     } else {
         std::printf("resident memory: %ld KiB at the end (the run ended before one round)\n", endKiB);
     }
+    // Every pass plays the same frames; the processor clock of a thread also counts the time the
+    // machine gives to others behind its back (the host of a virtual machine, interrupts), so a
+    // frame's own cost is its least time over the passes. A frame long in one pass only was the
+    // machine's; a frame long in every pass is the game's.
+    std::optional<std::vector<Frame>> least = LeastOverPasses(passFrames);
+    if (!least) {
+        std::printf("the passes played different frames: the figures are those of the first pass alone\n");
+        least = passFrames.front();
+    } else if (passesPlayed > 1) {
+        std::printf("each frame's time is its least over the %zu passes of the same frames\n", passesPlayed);
+    }
+    const std::vector<Frame>& all = *least;
+    const std::vector<double> steady = Times(all, IsSteady);
+    const std::vector<double> drawnWhole = Times(all, [](FrameKind k) { return k == FrameKind::Whole; });
+    const auto count = [&](FrameKind kind) {
+        return std::count_if(all.begin(), all.end(), [&](const Frame& f) { return f.kind == kind; });
+    };
     // Steady: no screen entered, no sound decoded. Most leave the picture as it was and are not
     // drawn at all, so their median is next to nothing; a frame drawn whole is the measure of
     // what showing a frame costs.
@@ -262,41 +374,50 @@ int main(int argc, char** argv) {
     std::printf(
         "steady frames: %zu (%ld unchanged and not drawn, %ld drawn in part, %zu drawn whole), median "
         "%.3f ms, 99th percentile %.2f ms, longest %.2f ms: %.0f times the median (target < 3)\n",
-        steady.size(), unchanged, inPart, drawnWhole.size(), median, Percentile(steady, 0.99), top,
-        median > 0 ? top / median : 0);
+        steady.size(), count(FrameKind::Unchanged), count(FrameKind::InPart), drawnWhole.size(), median,
+        Percentile(steady, 0.99), top, median > 0 ? top / median : 0);
     std::printf(
         "  a frame drawn whole: median %.2f ms; the longest steady frame is %.1f times that and %.0f %% of "
         "the %.0f ms frame period\n",
         medianWhole, medianWhole > 0 ? top / medianWhole : 0, 100.0 * top / kFrameMs, kFrameMs);
-    // The worst screen: its longest steady frame against its own median frame drawn whole, over
-    // screens drawn whole often enough for a median to mean something.
-    constexpr size_t kEnoughWholeFrames = 5;
-    double worstRatio = 0;
-    std::string worstScreen;
-    for (auto& [screen, whole] : wholeOnScreen) {
-        if (whole.size() < kEnoughWholeFrames) continue;
-        const double screenMedian = Percentile(whole, 0.5);
-        const double ratio = screenMedian > 0 ? longestOnScreen[screen] / screenMedian : 0;
-        if (ratio > worstRatio) {
-            worstRatio = ratio;
-            worstScreen = screen;
-        }
-    }
-    if (!worstScreen.empty()) {
+    if (const WorstScreen worst = FindWorstScreen(all, screenNames.size()); worst.frame) {
         std::printf(
             "  against its own screen's median frame drawn whole, the longest steady frame is at most %.1f "
-            "times it (on %s; target < 3)\n",
-            worstRatio, worstScreen.c_str());
+            "times it (on %s at %s of the game's time; target < 3)\n",
+            worst.ratio, screenNames[worst.screen].c_str(), GameTime(worst.frame->atMs).c_str());
     }
-    for (const LongFrame& f : longest) {
-        std::printf("  long steady frame: %.2f ms on %s at %s of the game's time\n", f.ms, f.screen.c_str(),
-                    GameTime(f.atMs).c_str());
+    if (passesPlayed > 1) {
+        std::printf("  the same in each pass alone:");
+        for (const auto& pass : passFrames) {
+            const WorstScreen worst = FindWorstScreen(pass, screenNames.size());
+            if (worst.frame) {
+                std::printf(" %.1f (%s at %s)", worst.ratio, screenNames[worst.screen].c_str(),
+                            GameTime(worst.frame->atMs).c_str());
+            }
+        }
+        std::printf("\n");
     }
+    std::vector<const Frame*> longest;
+    for (const Frame& f : all) {
+        if (IsSteady(f.kind)) longest.push_back(&f);
+    }
+    const size_t shown = std::min<size_t>(3, longest.size());
+    std::partial_sort(longest.begin(), longest.begin() + static_cast<long>(shown), longest.end(),
+                      [](const Frame* a, const Frame* b) { return a->ms > b->ms; });
+    for (size_t i = 0; i < shown; ++i) {
+        std::printf("  long steady frame: %.2f ms on %s at %s of the game's time\n", longest[i]->ms,
+                    screenNames[longest[i]->screen].c_str(), GameTime(longest[i]->atMs).c_str());
+    }
+    // Loading is that of the first pass: a later game in the same process loads its screens up to
+    // twice as fast, with its memory already paged in and the libraries' first uses behind it.
+    const std::vector<Frame>& first = passFrames.front();
+    const std::vector<double> decoding = Times(first, [](FrameKind k) { return k == FrameKind::Decoding; });
+    const std::vector<double> entering = Times(first, [](FrameKind k) { return k == FrameKind::Entering; });
     std::printf(
         "frames decoding a sound on the game's thread (silent runs only; with a device a worker "
-        "decodes): %zu, median %.2f ms, longest %.2f ms\n",
+        "decodes), first pass: %zu, median %.2f ms, longest %.2f ms\n",
         decoding.size(), Percentile(decoding, 0.5), Longest(decoding));
-    std::printf("frames entering a screen (loading it): %zu, median %.2f ms, longest %.2f ms\n",
+    std::printf("frames entering a screen (loading it), first pass: %zu, median %.2f ms, longest %.2f ms\n",
                 entering.size(), Percentile(entering, 0.5), Longest(entering));
 #if defined(__SANITIZE_ADDRESS__)
     const bool leaked = __lsan_do_recoverable_leak_check() != 0;
