@@ -57,8 +57,8 @@ class CampaignTest : public ::testing::Test {
     fs::path game;
 };
 
-TEST_F(CampaignTest, TheScreenListHoldsThirtySixPuzzles) {
-    EXPECT_GE(PuzzleScreens().size(), 36u);
+TEST_F(CampaignTest, TheScreenListHoldsFortyPuzzles) {
+    EXPECT_GE(PuzzleScreens().size(), 40u);
 }
 
 // One puzzle a test, so that each run of the game stays well inside a test's time limit and the
@@ -84,7 +84,7 @@ TEST_P(CampaignPuzzleTest, TheSolutionFileWinsThePuzzleAndThePuzzleIsNotWonAsLoa
     EXPECT_FALSE(Won(Run("--simulate " + screen), screen));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPuzzle, CampaignPuzzleTest, ::testing::Range(1, 37),
+INSTANTIATE_TEST_SUITE_P(EveryPuzzle, CampaignPuzzleTest, ::testing::Range(1, 41),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "puzzle" + std::to_string(info.param);
                          });
