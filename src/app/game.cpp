@@ -73,6 +73,7 @@ bool Game::StartGame() {
         GameLogicHooks hooks;
         hooks.ShutdownGame = [this] { m_loop.Quit(); };
         hooks.LookupQuoteState = [](const std::string& name) { return LookupQuoteState(name); };
+        hooks.ReachScreen = [](const std::string& name) { AddPieMenuItemsUpTo(name); };
         hooks.PresentFrame = [this] { PresentFrame(); };
         hooks.DrawOverlay = [this] {
             if (m_family.Settings().captions && Services().device) m_captions.Draw(*Services().device);

@@ -21,6 +21,7 @@ int HeadlessGame::Start(const Options& options, const std::string& dataDir, cons
     g.PointerInputBlocked = false;
 
     hooks.LookupQuoteState = [](const std::string& name) { return LookupQuoteState(name); };
+    hooks.ReachScreen = [](const std::string& name) { AddPieMenuItemsUpTo(name); };
     hooks.ShowSystemPointer = [](bool) {};
     hooks.FirstScreen.clear();
     hooks.FreshStart = true;

@@ -60,6 +60,23 @@ const QuestionEntry* FindEntry(const std::vector<QuestionEntry>& list, const std
                      [](const QuestionEntry& e) -> const std::string& { return e.strPuzzleName; });
 }
 
+std::string MenuChildrenFile(const std::string& menuType) {
+    return Globals().AppPath + kPieMenusFolder + menuType + "menu\\piemenuchildren.txt";
+}
+
+// N of a puzzle screen's name "puzzleN" (any letter case); nothing for every other name.
+std::optional<long> PuzzleNumber(const std::string& name) {
+    constexpr size_t kPrefix = 6;  // "puzzle"
+    if (name.size() <= kPrefix || name.size() > kPrefix + 6 || !IEquals(name.substr(0, kPrefix), "puzzle"))
+        return std::nullopt;
+    long number = 0;
+    for (size_t i = kPrefix; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return std::nullopt;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number;
+}
+
 // Appends `question` to the menu children file unless a line there already names it.
 void AppendQuestionOnce(const std::string& menuFile, const std::string& question) {
     auto reader = OpenDataFile(menuFile);
@@ -138,6 +155,15 @@ void LoadTransitionPuzzles() {
     });
 }
 
+void LoadPieMenuItems() {
+    auto reader = OpenDataFileQuietly(Globals().AppPath + kPieMenuItemsFile);
+    if (!reader) return;
+    ReadWordLines(std::move(reader), Globals().AppPath + kPieMenuItemsFile, 3,
+                  [](const std::vector<std::string>& w) {
+                      Tables().PieMenuItems.push_back(QuestionEntry{w[0], w[1], w[2], "", ""});
+                  });
+}
+
 void LoadAllTables() {
     GameTables& t = Tables();
     LoadBackgroundList();
@@ -147,6 +173,7 @@ void LoadAllTables() {
     LoadNameList(kRandomQuotesFile, t.RandomQuotes);
     LoadNameList(kPersistenceQuotesFile, t.PersistenceQuotes);
     LoadTransitionPuzzles();
+    LoadPieMenuItems();
 }
 
 const QuestionEntry* FindQuestionEntry(const std::string& puzzleName) {
@@ -190,12 +217,20 @@ bool IsFinalTransitionPuzzle(const std::string& puzzleName) {
     return puzzle != nullptr && IEquals(puzzle->m_strType, kFinalTransitionType);
 }
 
+void AddPieMenuItemsUpTo(const std::string& screenName) {
+    const std::optional<long> reached = PuzzleNumber(screenName);
+    if (!reached) return;
+    for (const QuestionEntry& entry : Tables().PieMenuItems) {
+        const std::optional<long> number = PuzzleNumber(entry.strPuzzleName);
+        if (!number || *number > *reached) continue;
+        AppendQuestionOnce(MenuChildrenFile(entry.strMenuType), entry.strQuestionFileName);
+    }
+}
+
 void AddQuestionToPieMenu(const std::string& puzzleName) {
     for (const QuestionEntry& entry : Tables().QuestionEntries) {
         if (!IEquals(entry.strPuzzleName, puzzleName)) continue;
-        AppendQuestionOnce(
-            Globals().AppPath + kPieMenusFolder + entry.strMenuType + "menu\\piemenuchildren.txt",
-            entry.strQuestionFileName);
+        AppendQuestionOnce(MenuChildrenFile(entry.strMenuType), entry.strQuestionFileName);
     }
 }
 

@@ -38,6 +38,8 @@ struct GameTables {
     std::vector<variable> PersistenceQuotes;
     // Puzzle names (m_strName); m_strType is "Genius" for the final transition.
     std::vector<variable> TransitionPuzzles;
+    // Pie-menu items that join a menu when the child reaches a puzzle (strDoctorState unused).
+    std::vector<QuestionEntry> PieMenuItems;
     // The result of the last LookupQuoteState.
     std::string LastQuoteState;
 };
@@ -55,6 +57,7 @@ inline constexpr const char* kQuotesTableFile = "\\Info\\quotestable.txt";
 inline constexpr const char* kRandomQuotesFile = "\\Info\\randomquotetable.txt";
 inline constexpr const char* kPersistenceQuotesFile = "\\Info\\persistencequotetable.txt";
 inline constexpr const char* kTransitionPuzzlesFile = "\\Info\\transitionpuzzles.txt";
+inline constexpr const char* kPieMenuItemsFile = "\\Info\\piemenuitems.txt";
 
 // ---- Loaders. Each appends to its table. ----
 // "\Info\backgrounds.txt": one picture name per line (the whole line). A missing file loads
@@ -71,6 +74,10 @@ void LoadNameList(const std::string& gamePath, std::vector<variable>& target);
 // "\Info\transitionpuzzles.txt": a puzzle name, and a second word on a final transition. A
 // line of exactly two words has the type "Genius"; one or three and more words do not.
 void LoadTransitionPuzzles();
+// "\Info\piemenuitems.txt": three words a line, puzzle name, menu type and item file name, in
+// the campaign's order. A missing file loads nothing, without a message box: the menus then keep
+// every item they were shipped with.
+void LoadPieMenuItems();
 // All of the above in start-up order, from their usual files.
 void LoadAllTables();
 
@@ -100,6 +107,12 @@ bool IsFinalTransitionPuzzle(const std::string& puzzleName);
 // then rename) with CRLF line ends. A missing menu file shows the "not found" box and is not
 // created.
 void AddQuestionToPieMenu(const std::string& puzzleName);
+
+// The child reaches puzzle screen "puzzleN": every PieMenuItems element of a puzzle numbered N or
+// lower joins its menu as AddQuestionToPieMenu adds a question, so the menus stand as the campaign
+// has them at that puzzle whichever way the child came. Must run before the screen's pieces are
+// made (they read their menus then). Other screen names add nothing.
+void AddPieMenuItemsUpTo(const std::string& screenName);
 
 // The random choice of the pickers, 1-based: round(r x count) with ties to even, 0 taken as 1.
 // `r` is in [0, 1); `count` must be at least 1. So with three elements the first is chosen when

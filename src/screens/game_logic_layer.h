@@ -35,6 +35,9 @@ struct GameLogicHooks {
     // The guide's quote state for a puzzle screen (the quotes table, else a random quote); an
     // empty answer sends no quote. Unset: no quotes.
     std::function<std::string(const std::string& screenName)> LookupQuoteState;
+    // Called as the game is about to show a screen, before the screen is made: what reaching it
+    // changes in the files its objects read (a puzzle's pie-menu items). Unset: nothing.
+    std::function<void(const std::string& screenName)> ReachScreen;
     // Shows or hides the system pointer. Unset: Services().window, when there is one.
     std::function<void(bool show)> ShowSystemPointer;
     // Draws over the current screen and under the cursors (the captions of spoken lines).

@@ -350,6 +350,7 @@ void GameLogicLayer::SwitchScreen(const std::string& name) {
     }
     m_ScreenKeeper->FreeToReleaseScreen(oldPrevious.get());
     m_PreviousScreen = oldCurrent;
+    if (m_hooks.ReachScreen) m_hooks.ReachScreen(name);
     std::shared_ptr<GameObject> next = m_ScreenKeeper->GetScreen(name);
     if (!next) {
         // Listed but not loadable (its header went missing): stay where we were.

@@ -90,14 +90,15 @@ INSTANTIATE_TEST_SUITE_P(EveryPuzzle, CampaignPuzzleTest, ::testing::Range(1, 41
                          });
 
 TEST_F(CampaignTest, TheSolverCountsTheWinningPlacementsAndWritesOneAsAPlayableActionFile) {
-    // The second puzzle: one movable planet, 87 free cells, four launch directions, and the
-    // planet with or without a gravity ring (its menu's links find no second planet to join):
-    // only the planet's one cell, without a ring, with the comet falling down wins.
+    // The second puzzle: one movable planet, 87 free cells and its own, four launch directions:
+    // only the planet's one cell with the comet falling down wins. The gravity ring joins the
+    // planet's menu only at the puzzle that brings it, so its switch is not tried (it doubled
+    // the count).
     const std::string output = Run("--solve puzzle2");
     std::istringstream lines(output);
     std::string first;
     std::getline(lines, first);
-    EXPECT_EQ(first, "solve puzzle2 1 704");
+    EXPECT_EQ(first, "solve puzzle2 1 352");
     std::ofstream(game / "found.actions") << lines.rdbuf();
     const std::string played = Run("--simulate puzzle2 --actions " + (game / "found.actions").string());
     EXPECT_TRUE(Won(played, "puzzle2")) << played;

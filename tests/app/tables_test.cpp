@@ -246,5 +246,36 @@ TEST_F(PieMenuTest, AMenuWithoutAChildrenFileIsNotCreated) {
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
+// Items join their menus at the first puzzle that uses them; reaching a later puzzle by any way
+// (the hall lets a child skip ahead) brings every earlier puzzle's items too, each once.
+TEST_F(PieMenuTest, ReachingAPuzzleAddsTheItemsOfItAndEveryEarlierPuzzle) {
+    WriteFile(kPieMenuItemsFile, {"puzzle2 planet ring.txt", "puzzle2 planet noring.txt",
+                                  "puzzle10 star starring.txt", "puzzle3 planet links.txt", "puzzle11"});
+    LoadPieMenuItems();
+    // The short line is reported and skipped.
+    EXPECT_EQ(Tables().PieMenuItems.size(), 4u);
+    const std::string planet = ReadBytes(Menu("planet"));
+    const std::string star = ReadBytes(Menu("star"));
+    struct Case {
+        const char* screen;
+        std::string planet, star;
+    };
+    const Case cases[] = {
+        // Not a puzzle screen, or a puzzle before any item: nothing changes.
+        {"galaxyhall1", planet, star},
+        {"puzzle1", planet, star},
+        {"puzzle2x", planet, star},
+        {"PUZZLE3", planet + "ring.txt\r\nnoring.txt\r\nlinks.txt\r\n", star},
+        // Back to an earlier puzzle, and ahead past the star's puzzle: nothing is added twice.
+        {"puzzle2", planet + "ring.txt\r\nnoring.txt\r\nlinks.txt\r\n", star},
+        {"puzzle12", planet + "ring.txt\r\nnoring.txt\r\nlinks.txt\r\n", star + "\r\nstarring.txt\r\n"},
+    };
+    for (const Case& c : cases) {
+        AddPieMenuItemsUpTo(c.screen);
+        EXPECT_EQ(ReadBytes(Menu("planet")), c.planet) << c.screen;
+        EXPECT_EQ(ReadBytes(Menu("star")), c.star) << c.screen;
+    }
+}
+
 }  // namespace
 }  // namespace zg
