@@ -107,8 +107,7 @@ TEST(RunnerPlayTest, APlanetMovedWithItsMenuWinsAndItsQuestionJoinsTheMenu) {
     EXPECT_LT(start, won);
     EXPECT_EQ(IndexOf(lines, "parent puzzle2 toobj_doctor_runstate_followredpath"), lines.size());
     EXPECT_LT(IndexOf(lines, "parent puzzle2 toobj_doctor_enqueuestate_AddToplanet", end), lines.size());
-    EXPECT_LT(IndexOf(lines, "parent puzzle2 toobj_doctor_enqueuestate_questioncometice", end),
-              lines.size());
+    EXPECT_LT(IndexOf(lines, "parent puzzle2 toobj_doctor_enqueuestate_questioncometice", end), lines.size());
 
     // The question's item is appended to the live planet menu once, after what was there.
     std::vector<std::string> menuAfter = LinesOf(ReadFile(game / kPlanetMenu));
