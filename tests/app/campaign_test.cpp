@@ -57,8 +57,8 @@ class CampaignTest : public ::testing::Test {
     fs::path game;
 };
 
-TEST_F(CampaignTest, TheScreenListHoldsThirtySixPuzzles) {
-    EXPECT_GE(PuzzleScreens().size(), 36u);
+TEST_F(CampaignTest, TheScreenListHoldsFortyPuzzles) {
+    EXPECT_GE(PuzzleScreens().size(), 40u);
 }
 
 // One puzzle a test, so that each run of the game stays well inside a test's time limit and the
@@ -84,24 +84,24 @@ TEST_P(CampaignPuzzleTest, TheSolutionFileWinsThePuzzleAndThePuzzleIsNotWonAsLoa
     EXPECT_FALSE(Won(Run("--simulate " + screen), screen));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPuzzle, CampaignPuzzleTest, ::testing::Range(1, 37),
+INSTANTIATE_TEST_SUITE_P(EveryPuzzle, CampaignPuzzleTest, ::testing::Range(1, 41),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "puzzle" + std::to_string(info.param);
                          });
 
 TEST_F(CampaignTest, TheSolverCountsTheWinningPlacementsAndWritesOneAsAPlayableActionFile) {
-    // The second puzzle: one movable planet, 87 free cells and its own, four launch directions:
-    // only the planet's one cell with the comet falling down wins. The gravity ring joins the
-    // planet's menu only at the puzzle that brings it, so its switch is not tried (it doubled
-    // the count).
-    const std::string output = Run("--solve puzzle2");
+    // The seventh puzzle (a planet to place): one movable planet, 86 free cells and its own,
+    // four launch directions: only the planet's one cell with the comet falling down wins. The
+    // gravity ring joins the planet's menu only at the puzzle that brings it, so its switch is
+    // not tried (it doubled the count).
+    const std::string output = Run("--solve puzzle7");
     std::istringstream lines(output);
     std::string first;
     std::getline(lines, first);
-    EXPECT_EQ(first, "solve puzzle2 1 352");
+    EXPECT_EQ(first, "solve puzzle7 1 348");
     std::ofstream(game / "found.actions") << lines.rdbuf();
-    const std::string played = Run("--simulate puzzle2 --actions " + (game / "found.actions").string());
-    EXPECT_TRUE(Won(played, "puzzle2")) << played;
+    const std::string played = Run("--simulate puzzle7 --actions " + (game / "found.actions").string());
+    EXPECT_TRUE(Won(played, "puzzle7")) << played;
 }
 
 }  // namespace

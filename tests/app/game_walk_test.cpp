@@ -106,7 +106,8 @@ TEST_F(GameWalkTest, EveryShellScreenLooksAsItShould) {
         {"puzzle1", then(hall, {{"mm", 1, 265, 205}, {"mc", 1, 265, 205}, {"mm", 20, 400, 560}})},
         // A click on a planet opens its pie menu (and chooses none of its items); the move item
         // makes the planet follow the pointer, and a click drops it into the cell below.
-        // The first puzzle's planet stands in the comet's way, at (374, 229).
+        // The first puzzle's planet stands in the comet's way, at (374, 229); its menu holds
+        // move (75 below its middle), delete and the fire.
         {"puzzle1menu", then(hall, {{"mm", 1, 265, 205},
                                     {"mc", 1, 265, 205},
                                     {"mm", 20, 398, 253},
@@ -117,8 +118,8 @@ TEST_F(GameWalkTest, EveryShellScreenLooksAsItShould) {
                                      {"mc", 1, 265, 205},
                                      {"mm", 20, 398, 253},
                                      {"mc", 2, 398, 253},
-                                     {"mm", 10, 436, 318},
-                                     {"mc", 2, 436, 318},
+                                     {"mm", 10, 398, 328},
+                                     {"mc", 2, 398, 328},
                                      {"mm", 5, 500, 300},
                                      {"mm", 5, 500, 400},
                                      {"mc", 3, 500, 400},

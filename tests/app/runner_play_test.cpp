@@ -1,8 +1,7 @@
 // The puzzle runner on a copy of the content pack, played with the pointer only, as a child
-// plays the second puzzle: the planet that must turn the comet towards the goal is taken off its
-// corner with its pie menu, follows the pointer and is put down on the cell of the path in mind, GO
-// starts the run, the guide cheers, and the reward question
-// the board then shows joins the planet menu.
+// plays the second puzzle: the two planets in the comet's way are taken off their cells with their
+// pie menus (the first follows the pointer) and put down away from its path, GO starts the run,
+// the guide cheers, and the reward question the board then shows joins the planet menu.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,29 +20,36 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPlanetMenu = "Info/GlobalReferences/PieMenus/planetmenu/piemenuchildren.txt";
 constexpr const char* kQuestion =
-    "\\Info\\GlobalReferences\\RewardQuestions\\questionplanetpull\\questionplanetpullitem.txt";
+    "\\Info\\GlobalReferences\\RewardQuestions\\questioncometice\\questioncometiceitem.txt";
 
-// The second puzzle's board starts at (134, 85); its planet stands in the bottom right corner at
-// (566, 469) and opens its menu in the bottom-middle placement, the move item 76 right of and 34
-// below the planet.
-constexpr const char* kActions = R"(# Off its cell with its pie menu ...
-click 590 493
+// The second puzzle's board starts at (182, 85) with cells 48 pixels square; two planets stand in
+// the comet's way in column 6, rows 2 and 4, and each opens its menu with the move item 75 below
+// its middle.
+constexpr const char* kActions = R"(# The first planet off its cell with its pie menu ...
+click 494 205
 wait 2
-click 642 503
+click 494 280
 wait 1
 move 450 300
 wait 1
 pieces puzzle2
-# ... and down on the cell where it turns the comet towards the goal.
+# ... and down on a cell far from the comet's way.
 move 254 349
 wait 1
 click 254 349
 wait 1
 pieces puzzle2
+# The second planet into the bottom right corner.
+click 494 301
+wait 2
+click 494 376
+wait 1
+click 590 493
+wait 1
 click 739 245   # GO
 run
 wait 2
-click 550 357   # the reward question, where the goal was
+click 494 445   # the reward question, where the goal was
 wait 10
 )";
 
@@ -85,7 +91,7 @@ TEST(RunnerPlayTest, APlanetMovedWithItsMenuWinsAndItsQuestionJoinsTheMenu) {
     ASSERT_EQ(run.exitCode, 0) << errors;
     const std::vector<std::string> lines = LinesOf(run.output);
 
-    // The planet followed the pointer, hanging by its middle, and went down where it was dropped.
+    // The first planet followed the pointer, hanging by its middle, and went down where it was dropped.
     const size_t away = IndexOf(lines, "piece puzzle2 planet0 planet 426 276");
     ASSERT_LT(away, lines.size()) << run.output;
     const size_t back = IndexOf(lines, "piece puzzle2 planet0 planet 230 325", away);
@@ -96,13 +102,12 @@ TEST(RunnerPlayTest, APlanetMovedWithItsMenuWinsAndItsQuestionJoinsTheMenu) {
     // puzzle's own win reaction, then the reward question's sequence after the click on it.
     const size_t start = IndexOf(lines, "parent puzzle2 toobj_doctor_changestate_pondering", back);
     const size_t won = IndexOf(lines, "parent puzzle2 toobj_doctor_runstate_classictutorial2", start);
-    const size_t end = IndexOf(lines, "end puzzle2 42", won);
+    const size_t end = IndexOf(lines, "end puzzle2 30", won);
     ASSERT_LT(end, lines.size()) << run.output;
     EXPECT_LT(start, won);
     EXPECT_EQ(IndexOf(lines, "parent puzzle2 toobj_doctor_runstate_followredpath"), lines.size());
     EXPECT_LT(IndexOf(lines, "parent puzzle2 toobj_doctor_enqueuestate_AddToplanet", end), lines.size());
-    EXPECT_LT(IndexOf(lines, "parent puzzle2 toobj_doctor_enqueuestate_questionplanetpull", end),
-              lines.size());
+    EXPECT_LT(IndexOf(lines, "parent puzzle2 toobj_doctor_enqueuestate_questioncometice", end), lines.size());
 
     // The question's item is appended to the live planet menu once, after what was there.
     std::vector<std::string> menuAfter = LinesOf(ReadFile(game / kPlanetMenu));
