@@ -1,5 +1,6 @@
 #include "app/tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -77,22 +78,30 @@ std::optional<long> PuzzleNumber(const std::string& name) {
     return number;
 }
 
-// Appends `question` to the menu children file unless a line there already names it.
-void AppendQuestionOnce(const std::string& menuFile, const std::string& question) {
+// Appends to the menu children file each of `names` that no line there names yet, in one
+// rewrite of the file (a puzzle reached after a skip ahead brings several items at once).
+void AppendMenuLinesOnce(const std::string& menuFile, const std::vector<std::string>& names) {
     auto reader = OpenDataFile(menuFile);
     if (!reader) return;
-    const std::string wanted = TrimBlanks(question);
     std::vector<std::string> lines;
     std::string line;
-    while (reader->ReadLine(line)) {
-        if (IEquals(TrimBlanks(line), wanted)) return;
-        lines.push_back(line);
+    while (reader->ReadLine(line)) lines.push_back(line);
+    const size_t had = lines.size();
+    for (const std::string& name : names) {
+        const std::string wanted = TrimBlanks(name);
+        const bool present = std::any_of(lines.begin(), lines.end(), [&wanted](const std::string& l) {
+            return IEquals(TrimBlanks(l), wanted);
+        });
+        if (!present) lines.push_back(name);
     }
-    lines.push_back(question);
+    if (lines.size() == had) return;
     // Rewriting the whole file also ends a last line that had no line break, which a plain
     // append would have run the new name into.
     if (!WriteLinesWhole(Services().files->Resolve(menuFile), lines)) {
-        ReportDataError(menuFile, 0, "could not be rewritten; \"" + question + "\" not added");
+        std::string added;
+        for (size_t i = had; i < lines.size(); ++i)
+            added += (added.empty() ? "\"" : ", \"") + lines[i] + "\"";
+        ReportDataError(menuFile, 0, "could not be rewritten; " + added + " not added");
     }
 }
 
@@ -220,17 +229,23 @@ bool IsFinalTransitionPuzzle(const std::string& puzzleName) {
 void AddPieMenuItemsUpTo(const std::string& screenName) {
     const std::optional<long> reached = PuzzleNumber(screenName);
     if (!reached) return;
+    // The items due, by menu in the table's order: each menu is read and rewritten once.
+    std::vector<std::pair<std::string, std::vector<std::string>>> due;
     for (const QuestionEntry& entry : Tables().PieMenuItems) {
         const std::optional<long> number = PuzzleNumber(entry.strPuzzleName);
         if (!number || *number > *reached) continue;
-        AppendQuestionOnce(MenuChildrenFile(entry.strMenuType), entry.strQuestionFileName);
+        auto menu = std::find_if(due.begin(), due.end(),
+                                 [&entry](const auto& d) { return IEquals(d.first, entry.strMenuType); });
+        if (menu == due.end()) menu = due.insert(due.end(), {entry.strMenuType, {}});
+        menu->second.push_back(entry.strQuestionFileName);
     }
+    for (const auto& [menuType, names] : due) AppendMenuLinesOnce(MenuChildrenFile(menuType), names);
 }
 
 void AddQuestionToPieMenu(const std::string& puzzleName) {
     for (const QuestionEntry& entry : Tables().QuestionEntries) {
         if (!IEquals(entry.strPuzzleName, puzzleName)) continue;
-        AppendQuestionOnce(MenuChildrenFile(entry.strMenuType), entry.strQuestionFileName);
+        AppendMenuLinesOnce(MenuChildrenFile(entry.strMenuType), {entry.strQuestionFileName});
     }
 }
 
