@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "app/record_reader.h"
 #include "engine/globals.h"
 #include "engine/strings.h"
+#include "platform/font_files.h"
 #include "platform/sdl/renderer_choice.h"
 
 namespace zg {
@@ -37,8 +36,6 @@ constexpr SDL_Color kBevelDarkInner = FromBgr(0x808080);
 
 constexpr const char* kCaption = "Loading Game...";
 constexpr const char* kLinkText = "zindlesgenius.example";
-constexpr const char* kFontFile = "LiberationSans-Regular.ttf";
-constexpr const char* kFontPackagePath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 // "Arial 36" on the desktops the window was designed for: points at 96 dots per inch.
 constexpr int kCaptionPoints = 36;
 constexpr int kLinkPoints = 8;
@@ -87,17 +84,6 @@ int DrawText(SDL_Surface* surface, TTF_Font* font, const std::string& text, int 
     return width;
 }
 
-std::string SearchFontFile() {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(kFontPackagePath, ec)) return kFontPackagePath;
-    const auto options = std::filesystem::directory_options::skip_permission_denied;
-    for (std::filesystem::recursive_directory_iterator it("/usr/share/fonts", options, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() == kFontFile && it->is_regular_file(ec)) return it->path().string();
-    }
-    return {};
-}
-
 // The leading number of a table line, as the form read it: anything else counts as 0.
 double PercentValue(const std::string& text) {
     const std::string trimmed = TrimBlanks(text);
@@ -132,7 +118,7 @@ struct frmProgressBar::Fonts {
 };
 
 const std::string& FindDialogFont() {
-    static const std::string path = SearchFontFile();
+    static const std::string path = FontFilePath(kSansFont);
     return path;
 }
 

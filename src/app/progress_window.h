@@ -88,8 +88,7 @@ class frmProgressBar {
 // (three of 0x404040, the innermost 0x808080).
 void LoadBorders(SDL_Surface* surface);
 
-// The path of "LiberationSans-Regular.ttf" below /usr/share/fonts; empty when it is not
-// installed. Looked up once.
+// The sans font file of platform/font_files.h; empty when it is not installed. Looked up once.
 const std::string& FindDialogFont();
 
 }  // namespace zg

@@ -3,32 +3,18 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <filesystem>
-#include <system_error>
+#include "platform/font_files.h"
 
 namespace zg {
 
 namespace {
 
 constexpr int kDesignDpi = 96;
-constexpr const char* kFontFile = "LiberationSans-Regular.ttf";
-constexpr const char* kFontPackagePath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-
-std::string SearchFontFile() {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(kFontPackagePath, ec)) return kFontPackagePath;
-    const auto options = std::filesystem::directory_options::skip_permission_denied;
-    for (std::filesystem::recursive_directory_iterator it("/usr/share/fonts", options, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() == kFontFile && it->is_regular_file(ec)) return it->path().string();
-    }
-    return {};
-}
 
 }  // namespace
 
 const std::string& DialogFontFile() {
-    static const std::string path = SearchFontFile();
+    static const std::string path = FontFilePath(kSansFont);
     return path;
 }
 

@@ -52,7 +52,7 @@ class DialogFonts {
     std::map<std::tuple<int, bool, bool, bool>, _TTF_Font*> m_faces;
 };
 
-// The path of "LiberationSans-Regular.ttf" below /usr/share/fonts; empty when not installed.
+// The sans font file of platform/font_files.h; empty when it is not installed.
 const std::string& DialogFontFile();
 
 }  // namespace zg
