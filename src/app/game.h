@@ -29,6 +29,10 @@ class Game final : public MessageReceiver {
 
     // Start-up, the loop, shutdown. Returns the process exit code.
     int Run();
+    // The game is ending where it stands (the display went away and the windowing library ends
+    // the process): the saved game, the help flags and the run marker are written as a clean
+    // exit writes them, touching nothing of the window.
+    void SaveAtAbruptExit();
 
     // The preview's parent: messages that climb out of the shown tree are printed.
     void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
