@@ -79,7 +79,8 @@ bool FamilyControls::ChangeSetting(const std::string& name, const std::string& v
     ApplyPicture();
     // Kept at once: a settings screen whose change is lost when the power goes would puzzle a
     // parent more than a file written a few times. One that cannot be kept is said so.
-    if (!Save()) ShowNote("This change cannot be kept", "It works now, but the disk is full or cannot be written.");
+    if (!Save())
+        ShowNote("This change cannot be kept", "It works now, but the disk is full or cannot be written.");
     return true;
 }
 

@@ -53,6 +53,7 @@ Game::Game(Options options, std::string dataDir)
 
 Game::~Game() {
     if (!m_shutDown) ShutdownGame();
+    if (g_runningGame == this) g_runningGame = nullptr;
 }
 
 int Game::Run() {
@@ -94,9 +95,11 @@ bool Game::StartGame() {
         // Said on the screen: a message on standard error or in a log on the same full disk
         // reaches no one.
         hooks.SaveFailed = [this] {
-            std::fprintf(stderr, "zindles-genius: the game's progress could not be saved in %s\n",
-                         WriteTarget(Services().files->Resolve(Globals().AppPath + "\\userdata.txt")).c_str());
-            m_family.ShowNote("Progress could not be saved", "The disk is full or cannot be written. It tries again.");
+            std::fprintf(
+                stderr, "zindles-genius: the game's progress could not be saved in %s\n",
+                WriteTarget(Services().files->Resolve(Globals().AppPath + "\\userdata.txt")).c_str());
+            m_family.ShowNote("Progress could not be saved",
+                              "The disk is full or cannot be written. It tries again.");
         };
         hooks.PointerScale = [this] { return m_family.Settings().largePointer ? 2 : 1; };
         if (m_options.record) hooks.tester = GameLogicHooks::Tester::Record;
@@ -140,7 +143,8 @@ bool Game::StartGame() {
         const std::string copy = m_layer->DamagedSavedGame().filename().string();
         std::fprintf(stderr, "zindles-genius: the saved game was damaged; a copy is kept as %s\n",
                      m_layer->DamagedSavedGame().c_str());
-        m_family.ShowNote("The saved game was damaged", "Play goes on from what could be read. Kept: " + copy);
+        m_family.ShowNote("The saved game was damaged",
+                          "Play goes on from what could be read. Kept: " + copy);
     }
     return true;
 }
@@ -351,19 +355,20 @@ void Game::HandleMessage(const std::string& message, GameObject*, bool verifyMod
 // ---- Shutdown ----
 
 void Game::SaveAtAbruptExit() {
-    if (m_shutDown || !Services().files) return;
-    m_shutDown = true;
+    if (m_exitSaved || !Services().files) return;
+    m_exitSaved = true;
     if (m_layer) m_layer->SaveNow();
     WriteRunMarker("Off");
 }
 
 void Game::ShutdownGame() {
-    if (g_runningGame == this) g_runningGame = nullptr;
     if (m_shutDown) return;
     m_shutDown = true;
     GameGlobals& g = Globals();
+    // Before anything touches the window: a display that is gone ends the process at the first
+    // call that reaches it, and the exit handler then finds the saves done.
+    SaveAtAbruptExit();
     m_family.Stop();
-    if (Services().files) WriteRunMarker("Off");
     if (m_layer) {
         m_layer->TurnOff();
         m_layer.reset();
@@ -385,6 +390,7 @@ void Game::ShutdownGame() {
     m_eventLog.reset();
     AudioSystem::Shutdown();
     m_services.ReleaseDevice();
+    if (g_runningGame == this) g_runningGame = nullptr;
 }
 
 }  // namespace zg

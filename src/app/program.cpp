@@ -42,8 +42,11 @@ bool DisplayAvailable(std::string& why) {
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool real = driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
-    if (!real) why = std::string("there is no display to show the game on (video driver ") + (driver ? driver : "none") + ")";
+    const bool real =
+        driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    if (!real)
+        why = std::string("there is no display to show the game on (video driver ") +
+              (driver ? driver : "none") + ")";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return real;
 }

@@ -180,7 +180,11 @@ void GameLogicLayer::TurnOff() {
 }
 
 void GameLogicLayer::SaveNow() {
-    // The exit's own save is the last: nothing the screens do as they go is written after it.
+    // The exit's own save is the last and is made once: nothing the screens do as they go is
+    // written after it.
+    if (m_turnedOff) return;
+    // A dialog never comes back open.
+    CloseDialog();
     m_turnedOff = true;
     if (m_hooks.FreshStart) return;
     if (!m_SkipSaveOnExit && m_ScreenKeeper) m_ScreenKeeper->SaveGame(kSavedGame);

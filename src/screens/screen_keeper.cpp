@@ -336,7 +336,8 @@ std::filesystem::path ScreenKeeper::LoadGame(const std::string& fileName) {
     while (reader.ReadLine(line)) {
         if (IEquals(line, "end")) return keptAside;
         if (!IEquals(line, "begin")) {
-            stop(reader.LineNumber(), "\"" + line + "\" where a screen's record or the final \"end\" belongs");
+            stop(reader.LineNumber(),
+                 "\"" + line + "\" where a screen's record or the final \"end\" belongs");
             return keptAside;
         }
         const int begin = reader.LineNumber();

@@ -79,7 +79,9 @@ class ProgressKeptTest : public test::GameWalk {
         walk.push_back({"mm", settle, 300, 300});
     }
     // Into the first hall from the intro.
-    static std::vector<Action> ToTheHall() { return {{"mm", 2, 400, 500}, {"mc", 1, 400, 500}, {"mm", 10, 300, 300}}; }
+    static std::vector<Action> ToTheHall() {
+        return {{"mm", 2, 400, 500}, {"mc", 1, 400, 500}, {"mm", 10, 300, 300}};
+    }
     // The first puzzle entered from the hall and solved with its solution file; the reward card
     // then waits on the goal's cell.
     std::vector<Action> SolveTheFirstPuzzle() const {
@@ -120,8 +122,8 @@ class ProgressKeptTest : public test::GameWalk {
             dup2(pipeFds[1], STDOUT_FILENO);
             close(pipeFds[0]);
             close(pipeFds[1]);
-            execl(ZG_BINARY, ZG_BINARY, "--data", data.c_str(), "--headless", "--replay", "walk.txt", "--frames",
-                  "2000000000", static_cast<char*>(nullptr));
+            execl(ZG_BINARY, ZG_BINARY, "--data", data.c_str(), "--headless", "--replay", "walk.txt",
+                  "--frames", "2000000000", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeFds[1]);
@@ -158,40 +160,53 @@ class ProgressKeptTest : public test::GameWalk {
     }
 };
 
-// The game killed (kill -9) right after a solved puzzle, and after the reward card and the
-// guide's talk, back in the hall: the next start's hall and menus are what a clean exit at the
-// same moment gives.
-TEST_F(ProgressKeptTest, AKilledGameKeepsWhatACleanExitKeeps) {
-    struct Case {
-        const char* name;
-        bool takeTheCard;
-    };
-    for (const Case c : {Case{"after the solved puzzle", false}, Case{"after the reward card", true}}) {
-        SCOPED_TRACE(c.name);
-        std::vector<Action> walk = SolveTheFirstPuzzle();
-        // The card waits on the goal's cell; the guide's talk ends back in the hall.
-        if (c.takeTheCard) Click(walk, {398, 397}, 400);
-
-        Fresh();
-        ASSERT_EQ(Play(walk), 0) << output;
-        const Kept clean = WhatIsKept();
-        Play(ToTheHall());
-        const auto cleanHall = shot;
-
-        Fresh();
-        ASSERT_EQ(PlayThenSignal(walk, SIGKILL), -SIGKILL) << output;
-        const Kept killed = WhatIsKept();
-        EXPECT_EQ(killed.buttons, clean.buttons);
-        EXPECT_TRUE(killed.menus == clean.menus) << "the live pie menus differ";
-        Play(ToTheHall());
-        ASSERT_TRUE(shot && cleanHall);
-        EXPECT_EQ(shot->pixels, cleanHall->pixels) << "the next start's hall differs";
-        if (c.takeTheCard) {
-            EXPECT_EQ(killed.buttons[0], std::vector<std::string>{"finished"});
-            EXPECT_EQ(killed.buttons[1], std::vector<std::string>{"default"});
+// The game killed (kill -9) right after a solved puzzle, or after the reward card and the
+// guide's talk, back in the hall: the saved game's buttons, the live menus and the next start's
+// hall are what a clean exit at the same moment gives. (The drifting decorations of the intro
+// and the hall, which a clean exit also notes where they are, are no progress.)
+class KilledGameTest : public ProgressKeptTest, public ::testing::WithParamInterface<bool> {
+  protected:
+    // The hall's planets, door and key in the last picture.
+    std::vector<uint32_t> HallButtons() const {
+        std::vector<uint32_t> pixels;
+        std::vector<std::string> names = {"galaxyhall2", "keybutton1"};
+        for (int n = 1; n <= 12; ++n) names.push_back("puzzle" + std::to_string(n));
+        for (const std::string& name : names) {
+            const auto [cx, cy] = Centre("galaxyhall", name);
+            for (int y = cy - 40; y < cy + 40; y += 4) {
+                for (int x = cx - 40; x < cx + 40; x += 4) pixels.push_back(At(x, y));
+            }
         }
+        return pixels;
+    }
+};
+
+TEST_P(KilledGameTest, KeepsWhatACleanExitKeeps) {
+    const bool takeTheCard = GetParam();
+    std::vector<Action> walk = SolveTheFirstPuzzle();
+    // The card waits on the goal's cell; the guide's talk ends back in the hall.
+    if (takeTheCard) Click(walk, {398, 397}, 300);
+
+    ASSERT_EQ(Play(walk), 0) << output;
+    const Kept clean = WhatIsKept();
+    ASSERT_EQ(Play(ToTheHall()), 0) << output;
+    const std::vector<uint32_t> cleanHall = HallButtons();
+
+    Fresh();
+    ASSERT_EQ(PlayThenSignal(walk, SIGKILL), -SIGKILL) << output;
+    const Kept killed = WhatIsKept();
+    EXPECT_EQ(killed.buttons, clean.buttons);
+    EXPECT_TRUE(killed.menus == clean.menus) << "the live pie menus differ";
+    ASSERT_EQ(Play(ToTheHall()), 0) << output;
+    EXPECT_TRUE(HallButtons() == cleanHall) << "the next start's hall differs";
+    if (takeTheCard) {
+        EXPECT_EQ(killed.buttons[0], std::vector<std::string>{"finished"});
+        EXPECT_EQ(killed.buttons[1], std::vector<std::string>{"default"});
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AfterTheSolvedPuzzleAndAfterTheRewardCard, KilledGameTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterTheRewardCard" : "AfterTheWin"; });
 
 // The session ending (SIGHUP), Ctrl+C and a polite kill end the game as a clean exit does: the
 // run marker says so and the saved game holds the play.
@@ -263,7 +278,8 @@ TEST_F(ProgressKeptTest, ASavedGameIsReadAsWrittenAndADamagedOneIsKeptAside) {
         if (e.path().filename().string().rfind("userdata.txt.damaged-", 0) == 0) copy = e.path();
     }
     ASSERT_FALSE(copy.empty()) << output;
-    EXPECT_TRUE(std::regex_match(copy.filename().string(), std::regex("userdata\\.txt\\.damaged-\\d{8}-\\d{6}")))
+    EXPECT_TRUE(
+        std::regex_match(copy.filename().string(), std::regex("userdata\\.txt\\.damaged-\\d{8}-\\d{6}")))
         << copy;
     EXPECT_EQ(Bytes(copy), damaged);
     EXPECT_NE(output.find("the saved game was damaged"), std::string::npos) << output;
@@ -312,7 +328,8 @@ TEST_F(ProgressKeptTest, AFullOrReadOnlyDiskIsSaidOnTheScreen) {
         Click(walk, Centre("galaxyhall", "puzzle1"), 20);
         test::WriteRecording(folder / "walk.txt", walk);
         if (readOnly) {
-            ASSERT_EQ(mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, options.c_str()), 0);
+            ASSERT_EQ(mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, options.c_str()),
+                      0);
         } else {
             std::ofstream filler(folder / "filler", std::ios::binary);
             const std::string block(4096, 'x');
@@ -320,11 +337,12 @@ TEST_F(ProgressKeptTest, AFullOrReadOnlyDiskIsSaidOnTheScreen) {
             }
         }
         const fs::path picture = game / "disk.png";
-        const auto run = test::RunZindlesGenius("--data " + folder.string() + " --headless --replay walk.txt --screenshot " +
-                                                picture.string());
+        const auto run = test::RunZindlesGenius(
+            "--data " + folder.string() + " --headless --replay walk.txt --screenshot " + picture.string());
         if (readOnly) mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT, options.c_str());
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find("the game's progress could not be saved in " + (folder / "userdata.txt").string()),
+        EXPECT_NE(run.output.find("the game's progress could not be saved in " +
+                                  (folder / "userdata.txt").string()),
                   std::string::npos)
             << run.output;
         const auto shotTaken = SdlPictureDecoder().Decode(picture);

@@ -90,11 +90,13 @@ TEST_F(SafeWrites, EveryWriterKeepsTheEarlierOrTheNewFileWholeAndTellsTheEventLo
          }},
         {"the saved game, kept as a puzzle is finished",
          {"\\userdata.txt"},
-         [&] { keeper.WriteSavedGame("userdata.txt", {"begin", "end"}); },
          [&] {
-             return keeper.WriteSavedGame("userdata.txt", {"begin", "begin", "galaxyhall", "default", "0", "0",
-                                                           "True", "begin", "puzzle1", "finished", "0", "0",
-                                                           "True", "end", "end", "end"});
+             keeper.WriteSavedGame("userdata.txt", {"begin", "end"});
+         },
+         [&] {
+             return keeper.WriteSavedGame(
+                 "userdata.txt", {"begin", "begin", "galaxyhall", "default", "0", "0", "True", "begin",
+                                  "puzzle1", "finished", "0", "0", "True", "end", "end", "end"});
          }},
         {"a capture picture",
          {"\\capture1.bmp"},

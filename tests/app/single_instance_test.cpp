@@ -120,7 +120,10 @@ test::ProgramRun RunWithEnvironment(const std::string& environment, const std::s
 TEST_F(SingleInstanceTest, EveryStartThatOpensAWindowIsRefusedBesideAGameAndHeadlessRunsAreNot) {
     const pid_t first = StartHolder((dir / "zindles-genius.lock").string());
     const std::string runtime = "XDG_RUNTIME_DIR=" + dir.string() + " ";
-    const std::string data = " --data " + std::string(ZG_GAME_DIR);
+    // An empty game folder: the runs that are let through end on it at once and write nothing
+    // into the built game.
+    fs::create_directories(dir / "game");
+    const std::string data = " --data " + (dir / "game").string();
     const struct {
         const char* args;
         bool refused;
@@ -132,7 +135,8 @@ TEST_F(SingleInstanceTest, EveryStartThatOpensAWindowIsRefusedBesideAGameAndHead
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         const auto run = RunWithEnvironment(runtime, std::string(c.args) + data);
-        const bool refused = run.output.find("Another version of Zindle's Genius is already running") != std::string::npos;
+        const bool refused =
+            run.output.find("Another version of Zindle's Genius is already running") != std::string::npos;
         EXPECT_EQ(refused, c.refused) << run.output;
         if (c.refused) {
             EXPECT_EQ(run.exitCode, 1) << run.output;
@@ -145,14 +149,17 @@ TEST_F(SingleInstanceTest, EveryStartThatOpensAWindowIsRefusedBesideAGameAndHead
 // it never runs where no one can see it.
 TEST_F(SingleInstanceTest, WithoutADisplayTheGameEndsAtOnceAndLeavesTheLockFree) {
     const std::string runtime = "XDG_RUNTIME_DIR=" + dir.string();
-    const std::string data = " --data " + std::string(ZG_GAME_DIR);
-    for (const char* environment : {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=dummy",
-                                    "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"}) {
+    fs::create_directories(dir / "game");
+    const std::string data = " --data " + (dir / "game").string();
+    for (const char* environment :
+         {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=dummy",
+          "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"}) {
         for (const char* args : {"--no-prompt --frames 30", "--frames 30"}) {
             SCOPED_TRACE(std::string(environment) + " " + args);
             const auto run = RunWithEnvironment(std::string(environment) + " " + runtime, args + data);
             EXPECT_EQ(run.exitCode, 1) << run.output;
-            EXPECT_NE(run.output.find("there is no display to show the game on"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("there is no display to show the game on"), std::string::npos)
+                << run.output;
             EXPECT_NE(SingleInstanceLock::Acquire((dir / "zindles-genius.lock").string()), nullptr);
         }
     }

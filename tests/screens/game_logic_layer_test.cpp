@@ -326,7 +326,8 @@ TEST_F(GameLogicLayerTest, ALastingChangeIsSavedAsItHappensAndAFailedSaveIsSaidA
     EXPECT_EQ(failures, 1) << "a failed save is tried again at the next change, not at every event";
     Send("toscreen_galaxyhall_hideobj_lever");
     EXPECT_EQ(failures, 1);
-    EXPECT_NE(ReadText("userdata.txt").find("lever\r\ndefault"), std::string::npos) << ReadText("userdata.txt");
+    EXPECT_NE(ReadText("userdata.txt").find("lever\r\ndefault"), std::string::npos)
+        << ReadText("userdata.txt");
 
     // After a reset nothing is written again: the reset's fresh start stands.
     Send("resetgame");
