@@ -143,8 +143,7 @@ bool Game::StartGame() {
         const std::string copy = m_layer->DamagedSavedGame().filename().string();
         std::fprintf(stderr, "zindles-genius: the saved game was damaged; a copy is kept as %s\n",
                      m_layer->DamagedSavedGame().c_str());
-        m_family.ShowNote("The saved game was damaged",
-                          "Play goes on from what could be read. Kept: " + copy);
+        m_family.ShowNote("The saved game was damaged", "Kept as " + copy + "; play goes on.");
     }
     return true;
 }

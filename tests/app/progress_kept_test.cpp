@@ -164,7 +164,7 @@ class ProgressKeptTest : public test::GameWalk {
 // guide's talk, back in the hall: the saved game's buttons, the live menus and the next start's
 // hall are what a clean exit at the same moment gives. (The drifting decorations of the intro
 // and the hall, which a clean exit also notes where they are, are no progress.)
-class KilledGameTest : public ProgressKeptTest, public ::testing::WithParamInterface<bool> {
+class KilledGameTest : public ProgressKeptTest {
   protected:
     // The hall's planets, door and key in the last picture.
     std::vector<uint32_t> HallButtons() const {
@@ -179,10 +179,11 @@ class KilledGameTest : public ProgressKeptTest, public ::testing::WithParamInter
         }
         return pixels;
     }
+
+    void KeepsWhatACleanExitKeeps(bool takeTheCard);
 };
 
-TEST_P(KilledGameTest, KeepsWhatACleanExitKeeps) {
-    const bool takeTheCard = GetParam();
+void KilledGameTest::KeepsWhatACleanExitKeeps(bool takeTheCard) {
     std::vector<Action> walk = SolveTheFirstPuzzle();
     // The card waits on the goal's cell; the guide's talk ends back in the hall.
     if (takeTheCard) Click(walk, {398, 397}, 300);
@@ -205,8 +206,13 @@ TEST_P(KilledGameTest, KeepsWhatACleanExitKeeps) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AfterTheSolvedPuzzleAndAfterTheRewardCard, KilledGameTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "AfterTheRewardCard" : "AfterTheWin"; });
+TEST_F(KilledGameTest, AfterTheSolvedPuzzle) {
+    KeepsWhatACleanExitKeeps(false);
+}
+
+TEST_F(KilledGameTest, AfterTheRewardCard) {
+    KeepsWhatACleanExitKeeps(true);
+}
 
 // The session ending (SIGHUP), Ctrl+C and a polite kill end the game as a clean exit does: the
 // run marker says so and the saved game holds the play.
