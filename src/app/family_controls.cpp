@@ -78,8 +78,9 @@ bool FamilyControls::ChangeSetting(const std::string& name, const std::string& v
     ApplySound();
     ApplyPicture();
     // Kept at once: a settings screen whose change is lost when the power goes would puzzle a
-    // parent more than a file written a few times.
-    Save();
+    // parent more than a file written a few times. One that cannot be kept is said so.
+    if (!Save())
+        ShowNote("This change cannot be kept", "It works now, but the disk is full or cannot be written.");
     return true;
 }
 
@@ -131,6 +132,16 @@ void FamilyControls::TakeScreenshot() {
     m_flashing = true;
     m_flashStart = Now();
     m_note.Show(file.string(), m_flashStart);
+    m_noteTitle = "Picture saved";
+}
+
+void FamilyControls::ShowNote(const std::string& title, const std::string& detail) {
+    m_note.ShowText(title, detail, Now());
+    m_noteTitle = title;
+}
+
+std::string FamilyControls::NoteShown() const {
+    return m_note.Shown(Now()) ? m_noteTitle : std::string();
 }
 
 void FamilyControls::OnFrame() {
@@ -173,12 +184,13 @@ void FamilyControls::Stop() {
     Save();
 }
 
-void FamilyControls::Save() {
+bool FamilyControls::Save() {
     if (!m_settings.Save(m_settingsFile)) {
         std::fprintf(stderr, "zindles-genius: could not save the settings in %s\n", m_settingsFile.c_str());
-        return;
+        return false;
     }
     m_loaded = m_settings;
+    return true;
 }
 
 }  // namespace zg

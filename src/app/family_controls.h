@@ -40,13 +40,18 @@ class FamilyControls final : public FamilySettingsPort {
     std::string SettingValue(const std::string& name) const override;
     bool ChangeSetting(const std::string& name, const std::string& value) override;
     bool SettingsOpen() const override;
+    // A short note for the grown-up at the foot of the screen (a save that failed), over the
+    // frame for a few seconds, in place of one still shown.
+    void ShowNote(const std::string& title, const std::string& detail);
+    // The title of the note on the screen now; empty when none is shown.
+    std::string NoteShown() const;
     // The last screenshot written (empty before the first).
     const std::filesystem::path& LastScreenshot() const { return m_lastScreenshot; }
 
   private:
     void ApplySound() const;
     void ApplyPicture() const;
-    void Save();
+    bool Save();
     void TakeScreenshot();
 
     std::filesystem::path m_settingsFile;
@@ -59,6 +64,7 @@ class FamilyControls final : public FamilySettingsPort {
     std::filesystem::path m_lastScreenshot;
     uint32_t m_flashStart = 0;
     ScreenshotNote m_note;
+    std::string m_noteTitle;
     bool m_flashing = false;
     bool m_started = false;
 };

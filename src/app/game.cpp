@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "app/preferences.h"
 #include "app/registries.h"
@@ -23,6 +24,14 @@ namespace zg {
 namespace {
 
 constexpr uint32_t kFramePeriodMs = 35;
+
+// The game that runs, for the exit handler: a lost display ends the process from inside the
+// windowing library, through exit().
+Game* g_runningGame = nullptr;
+
+void SaveRunningGameAtExit() {
+    if (Game* game = std::exchange(g_runningGame, nullptr)) game->SaveAtAbruptExit();
+}
 constexpr int kEscape = 27;
 // The hand cursor's name: in the preview, pointer events reach objects as "handmouseover" and
 // "handmouseclick", as the game's hand cursor would send them.
@@ -44,9 +53,13 @@ Game::Game(Options options, std::string dataDir)
 
 Game::~Game() {
     if (!m_shutDown) ShutdownGame();
+    if (g_runningGame == this) g_runningGame = nullptr;
 }
 
 int Game::Run() {
+    MainLoop::QuitOnSignals();
+    static const bool exitHandler = std::atexit(SaveRunningGameAtExit) == 0;
+    if (exitHandler) g_runningGame = this;
     m_services.InstallBasics(m_options, m_dataDir);
     m_loop = MainLoop([this](const WindowEvent& e) { OnWindowEvent(e); }, m_services.virtualClock());
     if (!StartGame()) {
@@ -79,6 +92,15 @@ bool Game::StartGame() {
             if (m_family.Settings().captions && Services().device) m_captions.Draw(*Services().device);
         };
         hooks.PersonalizeOn = Preferences().PersonalizeOn;
+        // Said on the screen: a message on standard error or in a log on the same full disk
+        // reaches no one.
+        hooks.SaveFailed = [this] {
+            std::fprintf(
+                stderr, "zindles-genius: the game's progress could not be saved in %s\n",
+                WriteTarget(Services().files->Resolve(Globals().AppPath + "\\userdata.txt")).c_str());
+            m_family.ShowNote("Progress could not be saved",
+                              "The disk is full or cannot be written. It tries again.");
+        };
         hooks.PointerScale = [this] { return m_family.Settings().largePointer ? 2 : 1; };
         if (m_options.record) hooks.tester = GameLogicHooks::Tester::Record;
         if (!m_options.replay.empty()) {
@@ -117,6 +139,12 @@ bool Game::StartGame() {
     m_services.ResetToFullScreen(m_options);
     m_family.Start(m_services.userPaths(), m_services.sdlWindow(), m_services.sdlDevice(),
                    m_options.windowed);
+    if (m_layer && !m_layer->DamagedSavedGame().empty()) {
+        const std::string copy = m_layer->DamagedSavedGame().filename().string();
+        std::fprintf(stderr, "zindles-genius: the saved game was damaged; a copy is kept as %s\n",
+                     m_layer->DamagedSavedGame().c_str());
+        m_family.ShowNote("The saved game was damaged", "Kept as " + copy + "; play goes on.");
+    }
     return true;
 }
 
@@ -325,12 +353,21 @@ void Game::HandleMessage(const std::string& message, GameObject*, bool verifyMod
 
 // ---- Shutdown ----
 
+void Game::SaveAtAbruptExit() {
+    if (m_exitSaved || !Services().files) return;
+    m_exitSaved = true;
+    if (m_layer) m_layer->SaveNow();
+    WriteRunMarker("Off");
+}
+
 void Game::ShutdownGame() {
     if (m_shutDown) return;
     m_shutDown = true;
     GameGlobals& g = Globals();
+    // Before anything touches the window: a display that is gone ends the process at the first
+    // call that reaches it, and the exit handler then finds the saves done.
+    SaveAtAbruptExit();
     m_family.Stop();
-    if (Services().files) WriteRunMarker("Off");
     if (m_layer) {
         m_layer->TurnOff();
         m_layer.reset();
@@ -352,6 +389,7 @@ void Game::ShutdownGame() {
     m_eventLog.reset();
     AudioSystem::Shutdown();
     m_services.ReleaseDevice();
+    if (g_runningGame == this) g_runningGame = nullptr;
 }
 
 }  // namespace zg

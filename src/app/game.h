@@ -29,6 +29,10 @@ class Game final : public MessageReceiver {
 
     // Start-up, the loop, shutdown. Returns the process exit code.
     int Run();
+    // The exit's saves, once: the saved game, the help flags and the run marker "Off", touching
+    // nothing of the window. A clean exit makes them first; when the game ends where it stands
+    // (the display went away and the windowing library ends the process) the exit handler does.
+    void SaveAtAbruptExit();
 
     // The preview's parent: messages that climb out of the shown tree are printed.
     void HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
@@ -75,6 +79,7 @@ class Game final : public MessageReceiver {
     FpsMeter m_fps;  // with --fps
     int m_framesDrawn = 0;
     bool m_shutDown = false;
+    bool m_exitSaved = false;
     int m_exitCode = 0;
 };
 

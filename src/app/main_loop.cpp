@@ -1,10 +1,34 @@
 #include "app/main_loop.h"
 
+#include <csignal>
 #include <vector>
 
 #include "platform/platform.h"
 
 namespace zg {
+
+namespace {
+
+volatile std::sig_atomic_t g_caughtSignal = 0;
+
+void OnQuitSignal(int signal) {
+    g_caughtSignal = signal;
+}
+
+}  // namespace
+
+void MainLoop::QuitOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a wait for events returns at once and the loop sees the signal.
+    action.sa_flags = 0;
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+int MainLoop::CaughtSignal() {
+    return g_caughtSignal;
+}
 
 void MainLoop::DeliverPendingEvents() {
     Window* window = Services().window;
@@ -19,7 +43,7 @@ void MainLoop::DeliverPendingEvents() {
 
 void MainLoop::Run() {
     TimerQueue& timers = *Services().timers;
-    while (!m_quit) {
+    while (!m_quit && g_caughtSignal == 0) {
         DeliverPendingEvents();
         if (m_quit) break;
         timers.RunDue();

@@ -17,8 +17,14 @@ class MainLoop {
     MainLoop(EventHandler onEvent, VirtualClock* virtualClock)
         : m_onEvent(std::move(onEvent)), m_clock(virtualClock) {}
 
-    // Runs until Quit is called (from an event handler or a timer callback).
+    // Runs until Quit is called (from an event handler or a timer callback), or until one of
+    // the signals QuitOnSignals caught arrives.
     void Run();
+    // From now on SIGHUP (the session ends), SIGINT and SIGTERM end the loop as Quit does, so
+    // the game ends as a clean exit does instead of dying where it stands.
+    static void QuitOnSignals();
+    // The signal that ended the loop, 0 when none did.
+    static int CaughtSignal();
     void Quit() { m_quit = true; }
     bool Quitting() const { return m_quit; }
 

@@ -1,9 +1,11 @@
 #include "app/program.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -14,10 +16,12 @@
 #include "app/personalize_entry.h"
 #include "app/play_movie.h"
 #include "app/simulate.h"
+#include "app/single_instance.h"
 #include "app/solve.h"
 #include "app/start_prompt.h"
 #include "app/verify.h"
 #include "platform/random.h"
+#include "platform/sdl/sdl_dialogs.h"
 #include "platform/user_paths.h"
 
 #ifndef ZG_VERSION
@@ -29,6 +33,23 @@ namespace zg {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether a window can be shown: the video system starts on a real display, not on SDL's
+// invisible "dummy" or "offscreen" drivers it falls back to when there is none.
+bool DisplayAvailable(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("there is no display to show the game on (") + SDL_GetError() + ")";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real =
+        driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+    if (!real)
+        why = std::string("there is no display to show the game on (video driver ") +
+              (driver ? driver : "none") + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
 
 // The folder the program is in.
 fs::path ProgramFolder(const char* argv0) {
@@ -94,8 +115,28 @@ int RunProgram(int argc, char** argv) {
         RegisterPersonalizeDrawings();
         return DrawDialogByName(o, data.string());
     }
-    // Held for the whole run: a second start is refused while this one plays.
+    // Held for the whole run: a second start is refused while this one plays. Every start that
+    // opens a window takes it, with or without the prompt: two games on one home would each
+    // save over the other's progress. Headless runs, the runner, the solver and --verify write
+    // no saved game and stay free to run beside a game.
     std::shared_ptr<void> instanceLock;
+    if (!o.headless) {
+        std::shared_ptr<SingleInstanceLock> held = SingleInstanceLock::Acquire();
+        if (!held) {
+            SdlDialogs().MessageBox(AlreadyRunningMessage(), kGameTitle, BoxIcon::None);
+            return 1;
+        }
+        instanceLock = held;
+        // Without a display the game would run where no one sees it, holding the lock.
+        std::string why;
+        if (!DisplayAvailable(why)) {
+            std::fprintf(stderr,
+                         "zindles-genius: %s. Start the game from the desktop, or use --headless "
+                         "for a run without a window.\n",
+                         why.c_str());
+            return 1;
+        }
+    }
     if (ShowsStartPrompt(o)) {
         int exitCode = 0;
         if (!RunStartPrompt(o, data.string(), instanceLock, exitCode)) return exitCode;

@@ -31,20 +31,23 @@ void FillRoundedRect(Picture& target, const Rect& r, int radius, uint32_t argb) 
 }  // namespace
 
 Picture ScreenshotNote::MakeCard(const std::string& fileName) {
+    // The folder's own name and the file's: where to look, without the whole path.
+    const std::filesystem::path path(fileName);
+    const std::string folder = path.parent_path().filename().string();
+    return MakeTextCard("Picture saved", (folder.empty() ? "" : folder + "/") + path.filename().string());
+}
+
+Picture ScreenshotNote::MakeTextCard(const std::string& title, const std::string& detail) {
     Picture card = MakePicture(kWidth, kHeight, 0x00000000);
     card.hasAlpha = true;
     FillRoundedRect(card, {0, 0, kWidth, kHeight}, kRadius, kInk);
     FillRoundedRect(card, {kBorder, kBorder, kWidth - 2 * kBorder, kHeight - 2 * kBorder}, kRadius - kBorder,
                     kCream);
     static DialogFonts fonts;
-    TextStyle title{.points = 17, .bold = true, .colour = kInk};
-    TextStyle name{.points = 11, .bold = false, .colour = kInk};
-    fonts.DrawBlock(card, "Picture saved", {12, 8, kWidth - 24, 30}, title, TextAlign::Centre);
-    // The folder's own name and the file's: where to look, without the whole path.
-    const std::filesystem::path path(fileName);
-    const std::string folder = path.parent_path().filename().string();
-    const std::string shown = (folder.empty() ? "" : folder + "/") + path.filename().string();
-    fonts.DrawBlock(card, shown, {12, 40, kWidth - 24, 24}, name, TextAlign::Centre);
+    TextStyle titleStyle{.points = 17, .bold = true, .colour = kInk};
+    TextStyle detailStyle{.points = 11, .bold = false, .colour = kInk};
+    fonts.DrawBlock(card, title, {12, 8, kWidth - 24, 30}, titleStyle, TextAlign::Centre);
+    fonts.DrawBlock(card, detail, {12, 40, kWidth - 24, 24}, detailStyle, TextAlign::Centre);
     return card;
 }
 
@@ -52,20 +55,29 @@ void ScreenshotNote::Show(const std::string& fileName, uint32_t nowMs) {
     m_card = MakeCard(fileName);
     m_texture.reset();
     m_shownAt = nowMs;
+    m_shownMs = kShownMs;
+    m_shown = true;
+}
+
+void ScreenshotNote::ShowText(const std::string& title, const std::string& detail, uint32_t nowMs) {
+    m_card = MakeTextCard(title, detail);
+    m_texture.reset();
+    m_shownAt = nowMs;
+    m_shownMs = kProblemShownMs;
     m_shown = true;
 }
 
 bool ScreenshotNote::Draw(DrawDevice& device, uint32_t nowMs) {
     if (!m_shown) return false;
     const uint32_t age = nowMs - m_shownAt;
-    if (age >= kShownMs) {
+    if (age >= m_shownMs) {
         m_shown = false;
         m_texture.reset();
         return false;
     }
     if (!m_texture) m_texture = device.CreateTexture(m_card);
     if (!m_texture) return false;
-    const uint32_t left = kShownMs - age;
+    const uint32_t left = m_shownMs - age;
     const uint32_t alpha = left >= kFadeMs ? 255 : 255 * left / kFadeMs;
     const uint32_t colour = (alpha << 24) | 0xFFFFFF;
     const auto l = static_cast<float>(kLeft), t = static_cast<float>(kTop);

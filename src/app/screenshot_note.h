@@ -18,13 +18,20 @@ class ScreenshotNote {
     static constexpr int kWidth = 440, kHeight = 74;
     static constexpr int kLeft = (800 - kWidth) / 2, kTop = 600 - kHeight - 14;
 
+    // How long a note for the grown-up about a problem stays: long enough to be read.
+    static constexpr uint32_t kProblemShownMs = 8000;
+
     // The card for a picture saved as `fileName` (its folder's name and its own are shown).
     static Picture MakeCard(const std::string& fileName);
+    // A card with a title and a smaller line under it.
+    static Picture MakeTextCard(const std::string& title, const std::string& detail);
 
     // Shows the note for `fileName` from `nowMs` on, in place of one still shown.
     void Show(const std::string& fileName, uint32_t nowMs);
+    // Shows a note for the grown-up (a save that failed) for kProblemShownMs.
+    void ShowText(const std::string& title, const std::string& detail, uint32_t nowMs);
     // Whether it is still to be drawn at `nowMs`.
-    bool Shown(uint32_t nowMs) const { return m_shown && nowMs - m_shownAt < kShownMs; }
+    bool Shown(uint32_t nowMs) const { return m_shown && nowMs - m_shownAt < m_shownMs; }
     // Draws it over the frame while it is shown (inside a scene); false when there is nothing to draw.
     bool Draw(DrawDevice& device, uint32_t nowMs);
 
@@ -32,6 +39,7 @@ class ScreenshotNote {
     Picture m_card;
     std::shared_ptr<Texture> m_texture;
     uint32_t m_shownAt = 0;
+    uint32_t m_shownMs = kShownMs;
     bool m_shown = false;
 };
 

@@ -157,13 +157,16 @@ bool RunStartPrompt(const Options& options, const std::string& dataDir, std::sha
     services.InstallBasics(options, dataDir);
     Globals().AppPath = dataDir;
     // There is no operating-system version to check here: the game runs wherever it builds.
-    std::shared_ptr<SingleInstanceLock> held = SingleInstanceLock::Acquire();
-    if (!held) {
-        Services().dialogs->MessageBox(AlreadyRunningMessage(), kGameTitle);
-        exitCode = 1;
-        return false;
+    // The program takes the lock before any start that opens a window; taken here otherwise.
+    if (!lock) {
+        std::shared_ptr<SingleInstanceLock> held = SingleInstanceLock::Acquire();
+        if (!held) {
+            Services().dialogs->MessageBox(AlreadyRunningMessage(), kGameTitle);
+            exitCode = 1;
+            return false;
+        }
+        lock = held;
     }
-    lock = held;
     std::string why;
     std::unique_ptr<SdlDesktop> desktop = SdlDesktop::Create(&why);
     if (!desktop) {

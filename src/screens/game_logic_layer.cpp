@@ -78,7 +78,10 @@ void GameLogicLayer::Initialize(SurfaceHandle deviceContext) {
     m_ScreenKeeper->InitializeScreenKeeper(kScreenList, this, deviceContext);
     if (!m_hooks.FreshStart) {
         ReadHelpFlags();
-        m_ScreenKeeper->LoadGame(kSavedGame);
+        m_damagedSavedGame = m_ScreenKeeper->LoadGame(kSavedGame);
+        m_keptLines = m_ScreenKeeper->StoredGameLines();
+        m_ScreenKeeper->TakeStoredChange();
+        m_keptHelp = m_help;
     }
     StartTester();
 }
@@ -167,16 +170,46 @@ void GameLogicLayer::TurnOff() {
     }
     ShowPointer(true);
     CloseDialog();
-    if (!m_hooks.FreshStart) {
-        if (!m_SkipSaveOnExit && m_ScreenKeeper) m_ScreenKeeper->SaveGame(kSavedGame);
-        WriteHelpFlags();
-    }
+    SaveNow();
     if (m_tester) {
         m_tester->StopTesting();
         m_tester->Release();
         m_tester.reset();
         IntelliTesterObj::isGameActive = nullptr;
     }
+}
+
+void GameLogicLayer::SaveNow() {
+    // The exit's own save is the last and is made once: nothing the screens do as they go is
+    // written after it.
+    if (m_turnedOff) return;
+    // A dialog never comes back open.
+    CloseDialog();
+    m_turnedOff = true;
+    if (m_hooks.FreshStart) return;
+    if (!m_SkipSaveOnExit && m_ScreenKeeper) m_ScreenKeeper->SaveGame(kSavedGame);
+    WriteHelpFlags();
+}
+
+void GameLogicLayer::KeepProgress() {
+    if (m_hooks.FreshStart || m_SkipSaveOnExit || m_turnedOff || !m_ScreenKeeper) return;
+    bool failed = false;
+    if (m_ScreenKeeper->TakeStoredChange()) {
+        std::vector<std::string> lines = m_ScreenKeeper->StoredGameLines();
+        if (lines != m_keptLines) {
+            if (m_ScreenKeeper->WriteSavedGame(kSavedGame, lines)) {
+                m_keptLines = std::move(lines);
+            } else {
+                // The next change, or the exit, tries again: nothing is retried on every event.
+                failed = true;
+            }
+        }
+    }
+    if (m_help.flags != m_keptHelp.flags) {
+        failed = !WriteHelpFlags() || failed;
+        m_keptHelp = m_help;
+    }
+    if (failed && m_hooks.SaveFailed) m_hooks.SaveFailed();
 }
 
 void GameLogicLayer::Release() {
@@ -207,6 +240,7 @@ void GameLogicLayer::Release() {
 }
 
 void GameLogicLayer::draw() {
+    Busy busy(*this);
     if (++m_IdleCounter > kIdleFrames) {
         m_IdleCounter = 0;
         RunIdleAnimation();
@@ -267,6 +301,7 @@ void GameLogicLayer::RecordAction(const char* kind, int16_t x, int16_t y) {
 }
 
 void GameLogicLayer::MapMouseClick(int16_t x, int16_t y, SurfaceHandle) {
+    Busy busy(*this);
     GameGlobals& g = Globals();
     // A blocked pointer still answers the exit dialog: a child must always be able to close it.
     if (g.PointerInputBlocked && !m_DialogActive) return;
@@ -289,6 +324,7 @@ void GameLogicLayer::MapMouseClick(int16_t x, int16_t y, SurfaceHandle) {
 }
 
 void GameLogicLayer::MapMouseCoords(int16_t x, int16_t y, SurfaceHandle) {
+    Busy busy(*this);
     RecordAction("mousemove", x, y);
     if (m_hooks.PersonalizeOn) MoveObject(m_PersonCursor, Offset(x, 82), Offset(y, 50));
     MoveObject(m_HandCursor, Offset(x, kHandHotSpotX), Offset(y, kHandHotSpotY));
@@ -302,6 +338,7 @@ void GameLogicLayer::MapMouseCoords(int16_t x, int16_t y, SurfaceHandle) {
 }
 
 void GameLogicLayer::MapKeyPress(int key) {
+    Busy busy(*this);
     if (key == kEscapeKey && !m_DialogActive) {
         SendToSelf("exitondemand");
         return;
@@ -342,15 +379,16 @@ void GameLogicLayer::ReadHelpFlags() {
     }
 }
 
-void GameLogicLayer::WriteHelpFlags() {
+bool GameLogicLayer::WriteHelpFlags() {
     PathResolver* files = Services().files;
-    if (files == nullptr) return;
+    if (files == nullptr) return false;
     std::vector<std::string> lines;
     for (bool flag : m_help.flags) lines.push_back(flag ? "True" : "False");
     const std::string gamePath = Globals().AppPath + kHelpFile;
     // A failure is told in the event log by the file layer; the flags on disk stay as they were.
-    WriteLinesWhole(files->Resolve(gamePath), lines);
+    const bool written = WriteLinesWhole(files->Resolve(gamePath), lines);
     files->Invalidate();
+    return written;
 }
 
 }  // namespace zg

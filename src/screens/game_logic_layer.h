@@ -14,9 +14,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "diagnostics/intelli_tester.h"
 #include "engine/game_object.h"
@@ -62,6 +64,9 @@ struct GameLogicHooks {
     // The saved game "userdata.txt" and the help flags "HelpSys.txt" are left alone: neither is
     // read (every help flag false) nor written, so a run starts the same whatever was played before.
     bool FreshStart = false;
+    // A save of the game as it went on could not be written (a full or read-only disk): told
+    // at each failed attempt; the next change tries again.
+    std::function<void()> SaveFailed;
 };
 
 // The five one-time help flags of "HelpSys.txt", in file order. The first, second and fourth
@@ -108,6 +113,15 @@ class GameLogicLayer final : public MessageReceiver {
     // comes back open), saves the game to "userdata.txt" unless a reset was asked for, writes
     // "HelpSys.txt" (replacing it whole) and stops the tester. A fresh start writes neither file.
     void TurnOff();
+    // Writes the saved game and the help flags now when what they hold changed since they were
+    // last written: a finished puzzle, an opened button, key or door is kept as it happens, so a
+    // killed game, a power cut or a lost session loses none of it. The layer calls it itself
+    // when the outermost pointer event, key, message or frame that stored a screen's state has
+    // run; nothing is written when nothing changed, nor on a fresh start or after a reset.
+    void KeepProgress();
+    // The exit's save (the saved game unless a reset was asked for, and the help flags) without
+    // anything else TurnOff does: for a process that ends where it stands.
+    void SaveNow();
     // Lets go of everything: the screens (the current one's memento stored), the cursors, the
     // animated-object registry, the screen keeper, the frame timer, the music and the tester.
     void Release();
@@ -162,6 +176,9 @@ class GameLogicLayer final : public MessageReceiver {
     bool DialogActive() const { return m_DialogActive; }
     bool CursorJustChanged() const { return m_CursorJustChanged; }
     HelpFlags& Help() { return m_help; }
+    // Where the saved game read at the start was kept aside because it was damaged; empty when
+    // it was sound (or there was none).
+    const std::filesystem::path& DamagedSavedGame() const { return m_damagedSavedGame; }
     uint32_t FrameTimerID() const { return m_frameTimer; }
     // The recorder or player while the tester switch is on; null otherwise. Its mode is Idle
     // when it could not start (no such recording, no recording file could be made).
@@ -169,11 +186,24 @@ class GameLogicLayer final : public MessageReceiver {
 
   private:
     struct Message;
+    // Held by each way into the layer; when the outermost lets go, the progress is kept.
+    class Busy {
+      public:
+        explicit Busy(GameLogicLayer& layer) : m_layer(layer) { ++m_layer.m_busy; }
+        ~Busy() {
+            if (--m_layer.m_busy == 0) m_layer.KeepProgress();
+        }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+      private:
+        GameLogicLayer& m_layer;
+    };
     struct MessageRows;
     friend struct MessageRows;
 
     void ReadHelpFlags();
-    void WriteHelpFlags();
+    bool WriteHelpFlags();
     void StartTester();
     void ShowPointer(bool show);
     // Hides the exit dialog and ends its modal hold on the pointer.
@@ -212,6 +242,12 @@ class GameLogicLayer final : public MessageReceiver {
     bool m_DialogActive = false;
     bool m_CursorJustChanged = false;
     HelpFlags m_help;
+    std::filesystem::path m_damagedSavedGame;
+    int m_busy = 0;
+    bool m_turnedOff = false;
+    // What the saved game and the help file hold as last written (or read).
+    std::vector<std::string> m_keptLines;
+    HelpFlags m_keptHelp;
     std::unique_ptr<IntelliTesterObj> m_tester;
     std::unique_ptr<DShowObj> m_sayAgain;  // a line said again that no guide state speaks
 };

@@ -261,6 +261,7 @@ struct GameLogicLayer::MessageRows {
 
 void GameLogicLayer::HandleMessage(const std::string& message, GameObject* child, bool verifyMode,
                                    bool& isValid) {
+    Busy busy(*this);
     Message m{message, SplitNonEmpty(message, '_'), child, verifyMode, isValid};
     const std::string keyword = m.Word(0);
     for (const MessageRows::Row& row : MessageRows::kRows) {

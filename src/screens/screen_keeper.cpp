@@ -1,5 +1,8 @@
 #include "screens/screen_keeper.h"
 
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -109,6 +112,7 @@ void ScreenKeeper::StoreMemento(std::shared_ptr<GameObjectMemento> memento) {
     const std::string name = memento->m_strObjectName;
     m_mementos.Remove(name);
     m_mementos.Add(name, std::move(memento));
+    m_storedChange = true;
 }
 
 void ScreenKeeper::StoreMementoOf(GameObject& screen) {
@@ -213,12 +217,19 @@ bool ScreenKeeper::SaveGame(const std::string& fileName) {
     for (const ScreenCacheEntry& entry : m_cache.Snapshot()) {
         if (entry.m_ptrGameObject) StoreMementoOf(*entry.m_ptrGameObject);
     }
+    return WriteSavedGame(fileName, StoredGameLines());
+}
+
+std::vector<std::string> ScreenKeeper::StoredGameLines() const {
     std::vector<std::string> lines{"begin"};
     for (const auto& memento : m_mementos) {
         if (memento) WithoutSharedObjects(*memento)->SaveToFile(lines);
     }
     lines.push_back("end");
+    return lines;
+}
 
+bool ScreenKeeper::WriteSavedGame(const std::string& fileName, const std::vector<std::string>& lines) const {
     const std::string gamePath = SavedGamePath(fileName);
     PathResolver* files = Services().files;
     const bool saved = files != nullptr && WriteLinesWhole(files->Resolve(gamePath), lines);
@@ -227,38 +238,115 @@ bool ScreenKeeper::SaveGame(const std::string& fileName) {
     return saved;
 }
 
-void ScreenKeeper::LoadGame(const std::string& fileName) {
+namespace {
+
+// The saved game's text as the game wrote it: a byte-order mark dropped, UTF-16 read as the
+// text it carries, blanks around each line dropped.
+std::string SavedGameText(const std::string& bytes) {
+    const auto starts = [&bytes](const char* mark, size_t n) { return bytes.compare(0, n, mark, n) == 0; };
+    std::string text;
+    if (starts("\xEF\xBB\xBF", 3)) {
+        text = bytes.substr(3);
+    } else if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
+        // UTF-16 as a text editor saves it: to UTF-8, pairs of surrogates joined.
+        const bool little = bytes[0] == '\xFF';
+        const auto unit = [&](size_t i) -> uint32_t {
+            const auto lo = static_cast<unsigned char>(bytes[i + (little ? 0 : 1)]);
+            const auto hi = static_cast<unsigned char>(bytes[i + (little ? 1 : 0)]);
+            return static_cast<uint32_t>(hi << 8 | lo);
+        };
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            uint32_t c = unit(i);
+            if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+                const uint32_t low = unit(i + 2);
+                if (low >= 0xDC00 && low < 0xE000) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                    i += 2;
+                }
+            }
+            if (c < 0x80) {
+                text += static_cast<char>(c);
+            } else if (c < 0x800) {
+                text += static_cast<char>(0xC0 | c >> 6);
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                text += static_cast<char>(0xE0 | c >> 12);
+                text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                text += static_cast<char>(0xF0 | c >> 18);
+                text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+                text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                text += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+    } else {
+        text = bytes;
+    }
+    // Blanks around a line are an editor's, never the game's: each line is read without them.
+    TextReader reader(std::move(text));
+    std::string trimmed, line;
+    while (reader.ReadLine(line)) trimmed += TrimBlanks(line) + "\r\n";
+    return trimmed;
+}
+
+std::string DamagedCopyName(const std::string& fileName) {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return fileName + ".damaged-" + stamp;
+}
+
+}  // namespace
+
+std::filesystem::path ScreenKeeper::LoadGame(const std::string& fileName) {
     const std::string gamePath = SavedGamePath(fileName);
     PathResolver* files = Services().files;
-    if (files == nullptr || !files->Exists(gamePath)) return;
-    auto reader = TextReader::FromFile(files->Resolve(gamePath));
-    const auto stop = [&gamePath](int line, const std::string& problem) {
-        LogGeneralWarning(gamePath + ":" + std::to_string(line) + ": " + problem +
-                          "; the saved game was read up to there");
+    if (files == nullptr || !files->Exists(gamePath)) return {};
+    const std::filesystem::path real = files->Resolve(gamePath);
+    // The real path, for the messages: where a parent would look for the file.
+    const std::filesystem::path file = WriteTarget(real);
+    std::error_code ec;
+    std::ifstream in(real, std::ios::binary);
+    const bool readable = std::filesystem::is_regular_file(real, ec) && in.good();
+    const std::string bytes = readable ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+    std::filesystem::path keptAside;
+    // A saved game that cannot be read whole is never lost: a copy is kept beside it before
+    // anything writes over it, and the game goes on from what could be read.
+    const auto stop = [&](int line, const std::string& problem) {
+        const std::filesystem::path copy = file.parent_path() / DamagedCopyName(file.filename().string());
+        const bool kept = readable && WriteFileWhole(copy, bytes);
+        if (kept) keptAside = copy;
+        LogGeneralWarning(file.string() + ":" + std::to_string(line) + ": " + problem +
+                          "; the saved game was read up to there" +
+                          (kept ? " and is kept as " + copy.string() : ""));
     };
-    if (!reader) {
+    if (!readable) {
         stop(0, "the file cannot be read");
-        return;
+        return keptAside;
     }
+    TextReader reader(SavedGameText(bytes));
     std::string line;
-    if (!reader->ReadLine(line) || !IEquals(line, "begin")) {
+    if (!reader.ReadLine(line) || !IEquals(line, "begin")) {
         stop(1, "the file does not begin with \"begin\"");
-        return;
+        return keptAside;
     }
-    while (reader->ReadLine(line)) {
-        if (IEquals(line, "end")) return;
+    while (reader.ReadLine(line)) {
+        if (IEquals(line, "end")) return keptAside;
         if (!IEquals(line, "begin")) {
-            stop(reader->LineNumber(),
+            stop(reader.LineNumber(),
                  "\"" + line + "\" where a screen's record or the final \"end\" belongs");
-            return;
+            return keptAside;
         }
-        const int begin = reader->LineNumber();
+        const int begin = reader.LineNumber();
         auto memento = std::make_shared<GameObjectMemento>();
-        const MementoReadResult result = memento->LoadFromFile(*reader);
+        const MementoReadResult result = memento->LoadFromFile(reader);
         if (result.status != MementoReadStatus::Unusable) {
             // Not something SaveGame writes: said, and the later record kept.
             if (FindMemento(memento->m_strObjectName)) {
-                LogGeneralWarning(gamePath + ":" + std::to_string(begin) + ": a second record of \"" +
+                LogGeneralWarning(file.string() + ":" + std::to_string(begin) + ": a second record of \"" +
                                   memento->m_strObjectName + "\" replaces the first");
             }
             // A saved game written before shared objects were left out may still hold them.
@@ -266,10 +354,11 @@ void ScreenKeeper::LoadGame(const std::string& fileName) {
         }
         if (result.status != MementoReadStatus::Complete) {
             stop(result.line, result.problem);
-            return;
+            return keptAside;
         }
     }
-    stop(reader->LineNumber(), "the file ends before its final \"end\"");
+    stop(reader.LineNumber(), "the file ends before its final \"end\"");
+    return keptAside;
 }
 
 void ScreenKeeper::Release() {

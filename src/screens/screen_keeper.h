@@ -15,8 +15,10 @@
 // All name comparisons ignore letter case.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game_object.h"
@@ -84,10 +86,22 @@ class ScreenKeeper {
     // reported in the event log; returns false then. The records of shared (global) objects are
     // left out of the file: they belong to no one screen. LoadGame leaves them out too.
     bool SaveGame(const std::string& fileName);
-    // Reads AppPath + "\" + `fileName`, if it exists, into the memento store. A damaged or
-    // truncated file is read as far as it is sound; where it stopped is reported in the event
-    // log with the file and line. A block for a name already stored replaces the older one.
-    void LoadGame(const std::string& fileName);
+    // The saved game's lines as the stored mementos stand now ("begin", each record, "end"),
+    // without storing the cached screens first: what the game has kept of the play so far.
+    std::vector<std::string> StoredGameLines() const;
+    // Writes `lines` as the saved game AppPath + "\" + `fileName`, replacing the file whole.
+    bool WriteSavedGame(const std::string& fileName, const std::vector<std::string>& lines) const;
+    // Whether a memento was stored since the last call (which clears the mark): something the
+    // saved game holds may have changed.
+    bool TakeStoredChange() { return std::exchange(m_storedChange, false); }
+    // Reads AppPath + "\" + `fileName`, if it exists, into the memento store. A byte-order
+    // mark, UTF-16 and blanks around lines are read as the text they carry. A damaged or
+    // truncated file is read as far as it is sound; a copy of it is kept beside it as
+    // "<fileName>.damaged-YYYYMMDD-HHMMSS", and where it stopped is reported in the event log
+    // with the file's real path and line. Returns the copy's path (empty when the file was
+    // sound, or the copy could not be made). A block for a name already stored replaces the
+    // older one.
+    std::filesystem::path LoadGame(const std::string& fileName);
 
     // Releases every cached screen (not as a final release) and drops the lists.
     void Release();
@@ -112,6 +126,7 @@ class ScreenKeeper {
     KeyedCollection<ScreenCacheEntry> m_cache;
     KeyedCollection<std::shared_ptr<GameObjectMemento>> m_mementos;
     MessageReceiver* m_logicLayer = nullptr;
+    bool m_storedChange = false;
     SurfaceHandle m_screenSurface = 0;
 };
 

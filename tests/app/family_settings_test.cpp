@@ -7,6 +7,7 @@
 #include "app/family_controls.h"
 #include "app/parent_lock.h"
 #include "app/settings.h"
+#include "support/failing_calls.h"
 #include "support/headless_services.h"
 
 namespace zg {
@@ -128,6 +129,34 @@ TEST(FamilyControlsTest, ChangesAreKeptAtOnceAndTheLockOpensOnlyAfterTheGesture)
 
     family.Stop();
     EXPECT_EQ(FamilySettings(), nullptr);
+    services.UninstallServices();
+    fs::remove_all(dir);
+}
+
+// A change the disk cannot keep (full, read-only) still works, and the screen says it is not kept.
+TEST(FamilyControlsTest, AChangeThatCannotBeKeptIsSaidOnTheScreen) {
+    const fs::path dir = fs::temp_directory_path() / "zg_family_controls_unkept_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    test::HeadlessServices services(5000);
+    services.InstallServices(dir);
+    UserPaths paths{dir, dir, dir, true};
+    FamilyControls family;
+    family.Start(paths, nullptr, nullptr, false);
+    EXPECT_EQ(family.NoteShown(), "");
+    {
+        test::FailingCalls full({test::Call::Write, 1, ENOSPC});
+        EXPECT_TRUE(family.ChangeSetting("speech", "60"));
+    }
+    EXPECT_EQ(family.SettingValue("speech"), "60") << "it works for now";
+    EXPECT_EQ(family.NoteShown(), "This change cannot be kept");
+    EXPECT_NE(GameSettings::Load(paths.SettingsFile()).speechVolume, 60);
+    services.clock.Advance(10000);
+    EXPECT_EQ(family.NoteShown(), "");
+    EXPECT_TRUE(family.ChangeSetting("speech", "80"));
+    EXPECT_EQ(family.NoteShown(), "") << "kept this time";
+    EXPECT_EQ(GameSettings::Load(paths.SettingsFile()).speechVolume, 80);
+    family.Stop();
     services.UninstallServices();
     fs::remove_all(dir);
 }

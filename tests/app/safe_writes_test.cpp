@@ -14,6 +14,7 @@
 #include "diagnostics/intelli_tester.h"
 #include "diagnostics/testing_object.h"
 #include "personalize/bmp_file.h"
+#include "screens/screen_keeper.h"
 #include "support/failing_calls.h"
 #include "tables_fixture.h"
 
@@ -53,6 +54,7 @@ class SafeWrites : public TablesTest {
 
     std::unique_ptr<TestingObject> eventLog;
     std::unique_ptr<IntelliTesterObj> tester;
+    ScreenKeeper keeper;
 };
 
 struct Writer {
@@ -85,6 +87,16 @@ TEST_F(SafeWrites, EveryWriterKeepsTheEarlierOrTheNewFileWholeAndTellsTheEventLo
          [&] {
              AddQuestionToPieMenu("puzzle1");
              return Read(pieMenu).find("question1header.txt") != std::string::npos;
+         }},
+        {"the saved game, kept as a puzzle is finished",
+         {"\\userdata.txt"},
+         [&] {
+             keeper.WriteSavedGame("userdata.txt", {"begin", "end"});
+         },
+         [&] {
+             return keeper.WriteSavedGame(
+                 "userdata.txt", {"begin", "begin", "galaxyhall", "default", "0", "0", "True", "begin",
+                                  "puzzle1", "finished", "0", "0", "True", "end", "end", "end"});
          }},
         {"a capture picture",
          {"\\capture1.bmp"},

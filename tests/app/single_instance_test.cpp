@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "support/run_program.h"
 
@@ -96,6 +98,71 @@ TEST_F(SingleInstanceTest, TheProgramStartedASecondTimeSaysSoAndEnds) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("Another version of Zindle's Genius is already running"), std::string::npos)
         << run.output;
+}
+
+// The program run with the environment changed as env(1) takes it ("-u NAME" first, then
+// NAME=VALUE).
+test::ProgramRun RunWithEnvironment(const std::string& environment, const std::string& args) {
+    const std::string cmd = "env " + environment + " " + ZG_BINARY + " " + args + " 2>&1";
+    test::ProgramRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.output.append(buf, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Every start that opens a window takes the check, with or without the start prompt; headless
+// runs and the content checks stay free to run beside a game.
+TEST_F(SingleInstanceTest, EveryStartThatOpensAWindowIsRefusedBesideAGameAndHeadlessRunsAreNot) {
+    const pid_t first = StartHolder((dir / "zindles-genius.lock").string());
+    const std::string runtime = "XDG_RUNTIME_DIR=" + dir.string() + " ";
+    // An empty game folder: the runs that are let through end on it at once and write nothing
+    // into the built game.
+    fs::create_directories(dir / "game");
+    const std::string data = " --data " + (dir / "game").string();
+    const struct {
+        const char* args;
+        bool refused;
+    } cases[] = {{"--no-prompt --frames 30", true},
+                 {"--no-prompt --windowed --frames 30", true},
+                 {"--windowed --frames 30", true},
+                 {"--headless --frames 3", false},
+                 {"--verify", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const auto run = RunWithEnvironment(runtime, std::string(c.args) + data);
+        const bool refused =
+            run.output.find("Another version of Zindle's Genius is already running") != std::string::npos;
+        EXPECT_EQ(refused, c.refused) << run.output;
+        if (c.refused) {
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+        }
+    }
+    Kill(first);
+}
+
+// Without a display and without --headless the game ends at once, says why, and holds no lock:
+// it never runs where no one can see it.
+TEST_F(SingleInstanceTest, WithoutADisplayTheGameEndsAtOnceAndLeavesTheLockFree) {
+    const std::string runtime = "XDG_RUNTIME_DIR=" + dir.string();
+    fs::create_directories(dir / "game");
+    const std::string data = " --data " + (dir / "game").string();
+    for (const char* environment :
+         {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=dummy",
+          "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen"}) {
+        for (const char* args : {"--no-prompt --frames 30", "--frames 30"}) {
+            SCOPED_TRACE(std::string(environment) + " " + args);
+            const auto run = RunWithEnvironment(std::string(environment) + " " + runtime, args + data);
+            EXPECT_EQ(run.exitCode, 1) << run.output;
+            EXPECT_NE(run.output.find("there is no display to show the game on"), std::string::npos)
+                << run.output;
+            EXPECT_NE(SingleInstanceLock::Acquire((dir / "zindles-genius.lock").string()), nullptr);
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "diagnostics/intelli_tester.h"
 #include "platform/random.h"
 #include "screens_fixture.h"
+#include "support/failing_calls.h"
 
 namespace zg::test {
 namespace {
@@ -291,6 +292,47 @@ TEST_F(GameLogicLayerTest, TheSavedGameAndTheHelpFlagsComeBackAtTheNextStart) {
     Send("cs_hall1");
     EXPECT_EQ(Lever()->CurrentState(), "pressed");
     EXPECT_TRUE(EventLogText().empty()) << EventLogText();
+}
+
+// A finished puzzle reaches its hall as a message to the hall (the hall's button changes state);
+// it is in the saved game at once, with no exit, so a killed game loses none of it. A move of the
+// pointer or a frame changes nothing lasting and writes nothing; a write that fails is said and
+// tried again at the next change.
+TEST_F(GameLogicLayerTest, ALastingChangeIsSavedAsItHappensAndAFailedSaveIsSaidAndTriedAgain) {
+    int failures = 0;
+    GameLogicHooks hooks;
+    hooks.SaveFailed = [&failures] { ++failures; };
+    StartLayer(hooks);
+    Send("cs_galaxyhall");
+    Send("cs_puzzleroom");
+    Send("toscreen_galaxyhall_toobj_lever_changestate_pressed");
+    const std::string saved = ReadText("userdata.txt");
+    EXPECT_NE(saved.find("begin\r\ngalaxyhall\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("lever\r\npressed"), std::string::npos) << saved;
+
+    WriteText("userdata.txt", "untouched");
+    layer->MapMouseCoords(10, 10);
+    Frame();
+    Send("toobj_lever_changestate_pressed");  // the puzzle room's own lever: not kept
+    EXPECT_EQ(ReadText("userdata.txt"), "untouched");
+
+    {
+        FailingCalls failing({Call::Open, 1, ENOSPC});
+        Send("toscreen_galaxyhall_toobj_lever_changestate_default");
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(ReadText("userdata.txt"), "untouched");
+    layer->MapMouseCoords(20, 20);
+    EXPECT_EQ(failures, 1) << "a failed save is tried again at the next change, not at every event";
+    Send("toscreen_galaxyhall_hideobj_lever");
+    EXPECT_EQ(failures, 1);
+    EXPECT_NE(ReadText("userdata.txt").find("lever\r\ndefault"), std::string::npos)
+        << ReadText("userdata.txt");
+
+    // After a reset nothing is written again: the reset's fresh start stands.
+    Send("resetgame");
+    Send("toscreen_galaxyhall_toobj_lever_changestate_pressed");
+    EXPECT_FALSE(fs::exists(Real("userdata.txt")));
 }
 
 TEST_F(GameLogicLayerTest, ACursorInUseAtExitDoesNotComeBackFrozenOnTheCursorScreen) {

@@ -320,7 +320,8 @@ TEST_F(ScreenKeeperTest, ADamagedSavedGameIsReadAsFarAsItIsSound) {
         if (c.logged.empty()) {
             EXPECT_TRUE(log.empty()) << c.name << ": " << log;
         } else {
-            EXPECT_NE(log.find(root.string() + "\\userdata.txt" + c.logged), std::string::npos)
+            // The file's real path, where a parent would look for it.
+            EXPECT_NE(log.find((root / "userdata.txt").string() + c.logged), std::string::npos)
                 << c.name << ": " << log;
         }
     }
