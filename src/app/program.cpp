@@ -17,6 +17,7 @@
 #include "app/solve.h"
 #include "app/start_prompt.h"
 #include "app/verify.h"
+#include "platform/forked_children.h"
 #include "platform/random.h"
 #include "platform/user_paths.h"
 
@@ -41,6 +42,8 @@ fs::path ProgramFolder(const char* argv0) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+    // A message box (shown by a process SDL forks) must not outlive the game.
+    EndForkedChildrenWithTheGame();
     const ParseResult parsed = ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "zindles-genius: %s\n", parsed.error.c_str());
