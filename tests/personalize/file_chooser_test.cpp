@@ -114,7 +114,8 @@ TEST_F(OwnChooserTest, ListsFoldersAndTheFilesOfTheSelectedFilter) {
     chooser.Choose(PictureChooserRequest(), [&](const std::string& p) { taken.push_back(p); });
     EXPECT_TRUE(chooser.Visible());
     chooser.ShowFolder(dir);
-    EXPECT_EQ(chooser.list->items, (std::vector<std::string>{"[..]", "[holiday]", "a.JPG", "c.gif"}));
+    EXPECT_EQ(chooser.list->items,
+              (std::vector<std::string>{"[..]", "[holiday]", "a.JPG", "b.png", "c.gif"}));
     // The PNG filter, chosen with a press.
     OptionButton& png = *chooser.filterButtons[4];
     chooser.PointerDown(png.rect.x + 4, png.rect.y + 4);
