@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "engine/globals.h"
 #include "platform/platform.h"
@@ -30,6 +32,23 @@ std::string ScreenshotName() {
     return text;
 }
 
+// Each line of the settings file that was left out, told once in the event log (and on standard
+// error): a grown-up who wrote it by hand can find out why it had no effect.
+void TellSettingsProblems(const std::filesystem::path& file, const std::vector<std::string>& problems) {
+    constexpr size_t kTold = 20;
+    for (size_t i = 0; i < problems.size() && i < kTold; ++i) {
+        const std::string line = file.string() + ": " + problems[i];
+        LogGeneralWarning(line);
+        std::fprintf(stderr, "zindles-genius: %s\n", line.c_str());
+    }
+    if (problems.size() > kTold) {
+        const std::string more =
+            file.string() + ": " + std::to_string(problems.size() - kTold) + " more lines left out";
+        LogGeneralWarning(more);
+        std::fprintf(stderr, "zindles-genius: %s\n", more.c_str());
+    }
+}
+
 }  // namespace
 
 void FamilyControls::Start(const UserPaths& paths, SdlWindow* window, SdlDrawDevice* device,
@@ -37,7 +56,9 @@ void FamilyControls::Start(const UserPaths& paths, SdlWindow* window, SdlDrawDev
     m_started = true;
     m_settingsFile = paths.SettingsFile();
     m_picturesFolder = PicturesFolder(ProcessEnvironment());
-    m_settings = GameSettings::Load(m_settingsFile);
+    std::vector<std::string> problems;
+    m_settings = GameSettings::Load(m_settingsFile, &problems);
+    TellSettingsProblems(m_settingsFile, problems);
     m_loaded = m_settings;
     m_window = window;
     m_device = device;

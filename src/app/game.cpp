@@ -198,7 +198,8 @@ bool Game::StartLayer() {
     m_layer->Initialize(0);
     if (!m_options.replay.empty() &&
         (!m_layer->Tester() || m_layer->Tester()->GetMode() != IntelliTesterObj::Mode::Playing)) {
-        std::fprintf(stderr, "zindles-genius: the recording %s does not exist\n", m_options.replay.c_str());
+        const std::string why = m_layer->Tester() ? m_layer->Tester()->PlayProblem() : "does not exist";
+        std::fprintf(stderr, "zindles-genius: the recording %s %s\n", m_options.replay.c_str(), why.c_str());
         m_exitCode = 2;
         return false;
     }
@@ -320,8 +321,8 @@ bool Game::StartPreviewTester() {
         100, [this](const std::string& action) { OnReplayedAction(action); }, 0, m_dataDir);
     if (!m_options.replay.empty()) {
         if (!m_previewTester.Play(m_options.replay)) {
-            std::fprintf(stderr, "zindles-genius: the recording %s does not exist\n",
-                         m_options.replay.c_str());
+            std::fprintf(stderr, "zindles-genius: the recording %s %s\n", m_options.replay.c_str(),
+                         m_previewTester.PlayProblem().c_str());
             m_exitCode = 2;
             return false;
         }

@@ -1,19 +1,29 @@
 #include "app/preferences.h"
 
+#include <fstream>
+#include <string>
+
 #include "engine/strings.h"
 #include "platform/platform.h"
+#include "platform/text_encoding.h"
 
 namespace zg {
 
 namespace {
 
-// The first line of a file of the game folder; empty for a missing or empty file.
+// The first line of a file of the game folder, without blanks around it and read through a
+// byte-order mark or UTF-16 as an editor may save it; empty for a missing or empty file.
 std::string FirstLine(const std::string& gamePath) {
+    // Only the first line counts: a file's first few kilobytes hold it.
+    constexpr size_t kRead = 4096;
     PathResolver* files = Services().files;
     if (files == nullptr) return {};
-    auto reader = TextReader::FromFile(files->Resolve(gamePath));
-    if (!reader) return {};
-    return reader->NextLine();
+    std::ifstream in(files->Resolve(gamePath), std::ios::binary);
+    if (!in) return {};
+    std::string bytes(kRead, '\0');
+    in.read(bytes.data(), kRead);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return TrimBlanks(TextReader(TextAsUtf8(bytes)).NextLine());
 }
 
 bool WriteLine(const std::string& gamePath, const std::string& line) {

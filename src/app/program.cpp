@@ -20,6 +20,7 @@
 #include "app/solve.h"
 #include "app/start_prompt.h"
 #include "app/verify.h"
+#include "platform/forked_children.h"
 #include "platform/random.h"
 #include "platform/sdl/sdl_dialogs.h"
 #include "platform/user_paths.h"
@@ -62,6 +63,8 @@ fs::path ProgramFolder(const char* argv0) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+    // A message box (shown by a process SDL forks) must not outlive the game.
+    EndForkedChildrenWithTheGame();
     const ParseResult parsed = ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "zindles-genius: %s\n", parsed.error.c_str());

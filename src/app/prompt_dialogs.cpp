@@ -169,7 +169,7 @@ frmSafeMode::frmSafeMode() : DialogForm("frmSafeMode", "Zindle's Genius", kWidth
     normalMode = AddOption(*this, &mode, 110, 182, 200, "Normal Mode");
     safeMode->selected = true;
     AddOkButton(*this, (kWidth - kOkWidth) / 2, 240, Forward(onDone));
-    AddCaptionButtons(3, Forward(onDone));
+    AddCaptionButtons(3, Forward(onClose));
 }
 
 }  // namespace zg

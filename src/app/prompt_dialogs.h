@@ -81,8 +81,9 @@ class frmSafeMode final : public DialogForm {
     static constexpr int kHeight = 320;
     frmSafeMode();
 
-    // OK and close both.
-    std::function<void()> onDone;
+    // OK answers with the choice; closing the dialog (its close button, or its window's) answers
+    // "No": a question left unanswered must not turn safe mode on for good.
+    std::function<void()> onDone, onClose;
     OptionButton *safeMode = nullptr, *normalMode = nullptr;
 };
 

@@ -1,10 +1,13 @@
 #include "app/settings.h"
 
 #include <charconv>
+#include <fstream>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/text_encoding.h"
 
 namespace zg {
 
@@ -79,22 +82,39 @@ bool ApplyLine(const std::vector<std::string>& words, GameSettings& s) {
     return false;
 }
 
+// A line as a report can show it: other control bytes as '?', and no more than a screen's width.
+std::string Printable(const std::string& line) {
+    constexpr size_t kShown = 60;
+    std::string out;
+    for (char c : line.substr(0, kShown))
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    if (line.size() > kShown) out += "...";
+    return out;
+}
+
 const char* Word(bool b) {
     return b ? "true" : "false";
 }
 
 }  // namespace
 
-GameSettings GameSettings::Parse(const std::string& text) {
+GameSettings GameSettings::Parse(const std::string& text, std::vector<std::string>* problems) {
     GameSettings s;
-    TextReader reader(text);
+    TextReader reader(TextAsUtf8(text));
     std::string line;
     while (reader.ReadLine(line)) {
         std::istringstream in(line);
         std::vector<std::string> words;
         for (std::string w; in >> w;) words.push_back(w);
         if (words.empty() || words[0][0] == '#') continue;
-        ApplyLine(words, s);
+        if (ApplyLine(words, s)) continue;
+        // Whatever a damaged line about the lock meant, a child must not be let out by it.
+        if (Lower(line).find("parentlock") != std::string::npos) s.parentLock = true;
+        if (problems != nullptr) {
+            problems->push_back("line " + std::to_string(reader.LineNumber()) + ": \"" + Printable(line) +
+                                "\" is no setting this game reads; it is left out" +
+                                (s.parentLock ? " (the parent lock is on)" : ""));
+        }
     }
     return s;
 }
@@ -132,12 +152,30 @@ bool GameSettings::Change(const std::string& name, const std::string& value) {
     return ApplyLine({name, value}, *this);
 }
 
-GameSettings GameSettings::Load(const std::filesystem::path& file) {
-    auto reader = TextReader::FromFile(file);
-    if (!reader) return GameSettings{};
-    std::string text, line;
-    while (reader->ReadLine(line)) text += line + "\n";
-    return Parse(text);
+GameSettings GameSettings::Load(const std::filesystem::path& file, std::vector<std::string>* problems) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return GameSettings{};
+    auto tell = [&](const std::string& what) {
+        if (problems != nullptr) problems->push_back(what);
+    };
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        tell("cannot be read (" + ec.message() + "); the settings start as they were first installed");
+        return GameSettings{};
+    }
+    if (size > kMaxFileBytes) {
+        tell("is " + std::to_string(size / 1024) + " KB, more than a settings file can be (" +
+             std::to_string(kMaxFileBytes / 1024) +
+             " KB); it is not read, and the settings start as they were first installed");
+        return GameSettings{};
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
+        tell("cannot be read; the settings start as they were first installed");
+        return GameSettings{};
+    }
+    return Parse(text, problems);
 }
 
 bool GameSettings::Save(const std::filesystem::path& file) const {

@@ -16,11 +16,15 @@
 //     window 120 80 1024 768   (x y width height of the window when not full screen)
 //
 // Unknown names and values out of range are ignored (a later version's file still loads), so a
-// line written by hand that cannot be read keeps the default.
+// line written by hand that cannot be read keeps the default, and is reported. The parent lock
+// fails safe: a line about it that cannot be read turns it on. A byte-order mark or UTF-16 text
+// (as some editors save) reads as the text it carries.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zg {
 
@@ -44,8 +48,13 @@ struct GameSettings {
 
     bool operator==(const GameSettings&) const = default;
 
-    // Reads the text; anything it cannot read keeps the default.
-    static GameSettings Parse(const std::string& text);
+    // A settings file larger than this is not read: no hand writes one, and reading a huge one
+    // would hold the start for seconds.
+    static constexpr uintmax_t kMaxFileBytes = 64 * 1024;
+
+    // Reads the text; anything it cannot read keeps the default (the parent lock: on). Each
+    // line it cannot read is added to `problems`, when given, as "line N: ...".
+    static GameSettings Parse(const std::string& text, std::vector<std::string>* problems = nullptr);
     std::string Format() const;
 
     // One setting's value as the file writes it ("80", "true", "fit"); empty for a name the
@@ -55,8 +64,9 @@ struct GameSettings {
     // name is unknown or the value cannot be read (the setting then keeps its value).
     bool Change(const std::string& name, const std::string& value);
 
-    // Missing or unreadable file: the defaults.
-    static GameSettings Load(const std::filesystem::path& file);
+    // Missing file: the defaults. An unreadable file, or one over kMaxFileBytes: the defaults,
+    // and a problem says so.
+    static GameSettings Load(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
     // Replaces the file whole; false when it cannot be written.
     bool Save(const std::filesystem::path& file) const;
 };

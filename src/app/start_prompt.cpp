@@ -29,8 +29,9 @@ StartPrompt::StartPrompt(Desktop& desktop, PreferenceState& state, MakerLinks li
     m_options.onUnload = [this] { OptionsDone(); };
     m_age.onDone = [this] { AgeDone(); };
     m_age.onUnload = [this] { AgeDone(); };
-    m_safe.onDone = [this] { SafeModeDone(); };
-    m_safe.onUnload = [this] { SafeModeDone(); };
+    m_safe.onDone = [this] { SafeModeDone(m_safe.safeMode->selected); };
+    m_safe.onClose = [this] { SafeModeDone(false); };
+    m_safe.onUnload = [this] { SafeModeDone(false); };
     m_mascot.onUnload = [this] { Unload(); };
     for (DialogForm* form :
          std::initializer_list<DialogForm*>{&m_mascot, &m_prompt, &m_options, &m_age, &m_safe}) {
@@ -136,8 +137,8 @@ void StartPrompt::AgeDone() {
     btnNormal_Click();
 }
 
-void StartPrompt::SafeModeDone() {
-    if (m_safe.safeMode->selected) {
+void StartPrompt::SafeModeDone(bool safe) {
+    if (safe) {
         m_state.SafeModeOn = true;
         WriteSafeGameMode();
     }

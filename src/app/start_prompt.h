@@ -54,7 +54,8 @@ class StartPrompt {
     void ShowOptions();
     void OptionsDone();
     void AgeDone();
-    void SafeModeDone();
+    // The safe-mode question answered: `safe` turns safe mode on for this and every later start.
+    void SafeModeDone(bool safe);
     void Close();
 
     Desktop& m_desktop;

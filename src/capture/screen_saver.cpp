@@ -1,5 +1,6 @@
 #include "capture/screen_saver.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -28,6 +29,19 @@ std::function<void()>& FrameDrawer() {
     return drawer;
 }
 
+ScreenSaver::FreeSpaceProbe& SpaceProbe() {
+    static ScreenSaver::FreeSpaceProbe probe;
+    return probe;
+}
+
+std::optional<uintmax_t> FreeSpace(const fs::path& folder) {
+    if (SpaceProbe()) return SpaceProbe()(folder);
+    std::error_code ec;
+    const fs::space_info info = fs::space(folder, ec);
+    if (ec) return std::nullopt;
+    return info.available;
+}
+
 bool FileExists(const fs::path& file) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(file, ec));
@@ -43,12 +57,23 @@ void ScreenSaver::SetFrameDrawer(std::function<void()> drawFrame) {
     FrameDrawer() = std::move(drawFrame);
 }
 
+void ScreenSaver::SetFreeSpaceProbe(FreeSpaceProbe probe) {
+    SpaceProbe() = std::move(probe);
+}
+
 fs::path ScreenSaver::CaptureFile(int n) const {
     return m_captureFolder / ("screen" + std::to_string(n) + ".bmp");
 }
 
+void ScreenSaver::RemoveCaptures() const {
+    if (m_captureFolder.empty()) return;
+    for (int n = 0; n <= m_nCapture; ++n) DeleteFileIfExists(CaptureFile(n));
+    if (PathResolver* files = Services().files) files->Invalidate();
+}
+
 void ScreenSaver::ScreenCaptureStart() {
     m_nCapture = 0;
+    m_stoppedForSpace = false;
     PathResolver* files = Services().files;
     if (files) {
         // The captures and the movie live where the game writes (the user's folder when the
@@ -73,6 +98,18 @@ void ScreenSaver::CaptureScreen() {
     // Past the 16-bit count (an hour of recording) the captures stop rather than wrap onto
     // the first ones.
     if (m_nCapture == INT16_MAX) return;
+    if (const std::optional<uintmax_t> free = FreeSpace(m_captureFolder);
+        free && *free < kCaptureSpaceMargin) {
+        ScreenCaptureStop();
+        RemoveCaptures();
+        m_stoppedForSpace = true;
+        const std::string note = "thought experiment: the recording stopped, as only " +
+                                 std::to_string(*free >> 20) + " MB are free in " + m_captureFolder.string() +
+                                 "; its captures are removed";
+        LogGeneralWarning(note);
+        std::fprintf(stderr, "zindles-genius: %s\n", note.c_str());
+        return;
+    }
     if (FrameDrawer()) FrameDrawer()();
     if (DrawDevice* device = Services().device) {
         const Picture frame = device->ReadPixels();
@@ -90,6 +127,10 @@ void ScreenSaver::ScreenCaptureStop() {
 ScreensaverFiles ScreenSaver::CreateScreensaver(const fs::path& program, const fs::path& desktop) {
     ScreensaverFiles result;
     if (m_captureFolder.empty()) return result;
+    struct Cleanup {
+        const ScreenSaver& recorder;
+        ~Cleanup() { recorder.RemoveCaptures(); }
+    } cleanup{*this};
     MovieWriter writer;
     bool begun = false;
     for (int n = 0; n <= m_nCapture; ++n) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zg {
@@ -16,6 +17,9 @@ inline constexpr uint32_t kCaptureIntervalMs = 100;
 // Where each launcher's own copy of its movie is kept (a game path): the capture folder is
 // emptied by the next recording, and a launcher must still play its own run then.
 inline constexpr const char* kKeptMoviesFolder = "\\Info\\ThoughtExperiments\\";
+// A recording stops when the free space where its captures go falls below this (a second of
+// captures takes some 15 MB): the disk the family's files live on is never filled by it.
+inline constexpr uintmax_t kCaptureSpaceMargin = uintmax_t{256} << 20;
 
 // What CreateScreensaver wrote; empty paths for what it could not write.
 struct ScreensaverFiles {
@@ -39,7 +43,10 @@ class ScreenSaver {
     void ScreenCaptureStart();
     // One timer tick: unless "screen" + n + ".bmp" exists already, the frame drawn last is read
     // back from the drawing device and saved under that name, and n goes up by one. A failed
-    // capture (no device, no frame, a write error) leaves that number without a file.
+    // capture (no device, no frame, a write error) leaves that number without a file. When the
+    // free space there is below kCaptureSpaceMargin, the recording stops instead: the timer is
+    // killed, the captures are removed (no movie is made of them) and the event log and
+    // standard error say why.
     void CaptureScreen();
     // Kills the timer; the timer then serves no recorder.
     void ScreenCaptureStop();
@@ -47,7 +54,8 @@ class ScreenSaver {
     // skipped), as "thoughtexperiment.mp4" in the capture folder; then the next launcher
     // "ThoughtExperiment" + k + ".desktop" in the `desktop` folder, which plays with `program`
     // the copy "ThoughtExperiment" + k + ".mp4" of the movie kept for it in the kept-movies
-    // folder. Nothing is written without a capture.
+    // folder. Nothing is written without a capture. The captures are removed at the end, movie
+    // or not: they take some 15 MB a second, and nothing else reads them.
     ScreensaverFiles CreateScreensaver(const std::filesystem::path& program,
                                        const std::filesystem::path& desktop);
 
@@ -56,17 +64,25 @@ class ScreenSaver {
     // The capture folder on disk (set by ScreenCaptureStart).
     const std::filesystem::path& CaptureFolder() const { return m_captureFolder; }
     uint32_t TimerID() const { return m_timerID; }
+    // The recording was stopped because the disk was running full.
+    bool StoppedForSpace() const { return m_stoppedForSpace; }
 
     // For runs without a frame loop of their own (the headless runner): draws the frame that a
     // capture then reads back. Unset, a capture reads what the game's frame loop drew last.
     static void SetFrameDrawer(std::function<void()> drawFrame);
+    // How much space is free in a folder (tests give a disk that is running full). Unset: what
+    // the file system says; nothing known counts as enough.
+    using FreeSpaceProbe = std::function<std::optional<uintmax_t>(const std::filesystem::path& folder)>;
+    static void SetFreeSpaceProbe(FreeSpaceProbe probe);
 
   private:
     std::filesystem::path CaptureFile(int n) const;
+    void RemoveCaptures() const;
 
     std::filesystem::path m_captureFolder;
     int16_t m_nCapture = 0;
     uint32_t m_timerID = 0;
+    bool m_stoppedForSpace = false;
 };
 
 // The program's own file, as a launcher must name it.

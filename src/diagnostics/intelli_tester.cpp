@@ -91,11 +91,20 @@ bool IntelliTesterObj::Play(const std::string& fileName) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) file = WriteTarget(m_folder / fileName);
     if (!fs::is_regular_file(file, ec)) file = m_folder / fileName;
-    if (fileName.empty() || !fs::is_regular_file(file, ec)) return false;
+    if (fileName.empty() || !fs::is_regular_file(file, ec)) {
+        m_playProblem = "does not exist";
+        return false;
+    }
+    std::vector<UserActionObj> actions = ReadRecording(file);
+    // An empty file is a recording of nothing; anything else must hold at least one action.
+    if (actions.empty() && fs::file_size(file, ec) > 0) {
+        m_playProblem = "is not a recording (it holds no action record)";
+        return false;
+    }
     m_fileName = file;
     if (Lower(fileName).find("loop") != std::string::npos) m_bLoop = true;
     m_mode = Mode::Playing;
-    Load();
+    m_actions = std::move(actions);
     StartTimer();
     return true;
 }

@@ -36,8 +36,11 @@ class IntelliTesterObj {
     // Creates the first "session" + N + ".txt" (N >= 1) that does not exist and starts the timer.
     bool Record();
     // Loads `fileName` (a path, or a name in the game folder) and starts playing it; loop mode when
-    // the name contains "loop" (any case). False when the file does not exist.
+    // the name contains "loop" (any case). False when the file does not exist, or when it holds
+    // something but no action record (not a recording: a picture or a saved game given by
+    // mistake); PlayProblem() then says which.
     bool Play(const std::string& fileName);
+    const std::string& PlayProblem() const { return m_playProblem; }
     // While recording: "mouseclick_X_Y" and "mousemove_X_Y" are recorded; others are ignored.
     void RecordUserAction(const std::string& action);
     // One timer tick.
@@ -72,6 +75,7 @@ class IntelliTesterObj {
     std::vector<UserActionObj> m_actions;
     std::filesystem::path m_folder;
     std::filesystem::path m_fileName;
+    std::string m_playProblem;
     uint32_t m_timerId = 0;
 };
 

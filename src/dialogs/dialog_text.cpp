@@ -11,6 +11,47 @@ namespace {
 
 constexpr int kDesignDpi = 96;
 
+// File names (the photo chooser lists them) are UTF-8 on this system; text that is not valid
+// UTF-8 is taken as the Western code page of the game's own bytes, as Latin-1, the nearest the
+// library offers. ASCII reads the same either way.
+bool IsUtf8(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t more = 0;
+        uint32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + more >= text.size()) return false;
+        for (size_t k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past the last code point are no UTF-8.
+        if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += more + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 const std::string& DialogFontFile() {
@@ -51,7 +92,11 @@ std::pair<int, int> DialogFonts::Measure(const std::string& text, const TextStyl
     if (face == nullptr || text.empty()) return {0, face != nullptr ? TTF_FontHeight(face) : 0};
     int w = 0;
     int h = 0;
-    TTF_SizeText(face, text.c_str(), &w, &h);
+    if (IsUtf8(text)) {
+        TTF_SizeUTF8(face, text.c_str(), &w, &h);
+    } else {
+        TTF_SizeText(face, text.c_str(), &w, &h);
+    }
     return {w, h};
 }
 
@@ -66,8 +111,8 @@ void DialogFonts::DrawLine(Picture& target, const std::string& text, int x, int 
     const uint32_t c = style.colour;
     const SDL_Color colour{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c),
                            0xFF};
-    // The game's bytes are in the Western code page; Latin-1 is the nearest the library offers.
-    SDL_Surface* rendered = TTF_RenderText_Blended(face, text.c_str(), colour);
+    SDL_Surface* rendered = IsUtf8(text) ? TTF_RenderUTF8_Blended(face, text.c_str(), colour)
+                                         : TTF_RenderText_Blended(face, text.c_str(), colour);
     if (rendered == nullptr) return;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);

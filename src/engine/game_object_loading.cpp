@@ -1,11 +1,15 @@
 // GameObject: LoadObject, the directory tokens, the children file and preference lines.
+#include <filesystem>
+#include <set>
 #include <string>
+#include <system_error>
 
 #include "engine/data_file.h"
 #include "engine/game_object.h"
 #include "engine/globals.h"
 #include "engine/object_types.h"
 #include "engine/strings.h"
+#include "platform/platform.h"
 
 namespace zg {
 
@@ -27,6 +31,30 @@ std::string ResolveFolderToken(const std::string& line, const std::string& folde
         return ParentDirectory(folder) + SF_remove(line, kPreviousDirectory);
     if (IContains(line, kGlobalDirectory)) return kGlobalReferences + SF_remove(line, kGlobalDirectory);
     return line;
+}
+
+// The first lines skipped in a damaged children file are each reported; the rest are counted.
+constexpr int kReportedBadLines = 5;
+
+bool IsDataFile(const std::string& path) {
+    Platform& p = Services();
+    if (p.files == nullptr) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p.files->Resolve(path), ec);
+}
+
+// One message for each damaged file in a run, however often the file is read again (a puzzle's
+// menus are loaded each time it opens), naming the real file so a grown-up can find it.
+void ReportDamagedFile(const std::string& path, int badLines) {
+    static std::set<std::string> told;
+    Platform& p = Services();
+    const std::string real = p.files != nullptr ? p.files->Resolve(path).string() : path;
+    if (badLines > kReportedBadLines) {
+        ReportDataError(path, 0, std::to_string(badLines - kReportedBadLines) + " more lines skipped");
+    }
+    if (!told.insert(real).second || p.dialogs == nullptr) return;
+    p.dialogs->MessageBox("The file " + real + " is damaged: " + std::to_string(badLines) +
+                          (badLines == 1 ? " line was" : " lines were") + " skipped.");
 }
 
 }  // namespace
@@ -168,6 +196,9 @@ void GameObject::LoadChildrenObjects(const std::string& fileName, SurfaceHandle 
     const std::string path = app + fileName;
     auto reader = OpenDataFile(path);
     if (!reader) return;
+    // A damaged file (a broken write, junk, a list that names itself) costs its bad lines, each
+    // reported to the log, and one message to the grown-up, not one box per line.
+    int damaged = 0;
     std::string raw;
     while (reader->ReadLine(raw)) {
         const std::string line = TrimBlanks(raw);
@@ -184,12 +215,26 @@ void GameObject::LoadChildrenObjects(const std::string& fileName, SurfaceHandle 
                 continue;
             }
         } else {
-            child = LoadGameObjectFromFile(app + LoadCurrentDirectory(word), surface, ParentLink(this));
+            const std::string header = app + LoadCurrentDirectory(word);
+            std::string problem;
+            if (!IsDataFile(header)) {
+                problem = "no object file \"" + word + "\"";
+            } else if (IsHeaderBeingLoaded(header)) {
+                problem = "\"" + word + "\" holds this list itself";
+            }
+            if (!problem.empty()) {
+                if (++damaged <= kReportedBadLines) {
+                    ReportDataError(path, reader->LineNumber(), problem + "; line skipped");
+                }
+                continue;
+            }
+            child = LoadGameObjectFromFile(header, surface, ParentLink(this));
             if (!child) continue;
         }
         ApplyPreferences(*child, line, where);
         AddChildObject(child);
     }
+    if (damaged > 0) ReportDamagedFile(path, damaged);
 }
 
 }  // namespace zg

@@ -1,10 +1,14 @@
 #include "engine/object_types.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/data_file.h"
 #include "engine/globals.h"
 #include "engine/strings.h"
+#include "platform/platform.h"
 
 namespace zg {
 
@@ -87,8 +91,43 @@ void ResetObjectTypes() {
     }
 }
 
+namespace {
+
+// The header files whose objects are being loaded, outermost first: an object's children are
+// loaded while the object itself is.
+std::vector<std::filesystem::path>& LoadingHeaders() {
+    static std::vector<std::filesystem::path> headers;
+    return headers;
+}
+
+std::filesystem::path HeaderKey(const std::string& headerPath) {
+    Platform& p = Services();
+    const std::filesystem::path real =
+        p.files != nullptr ? p.files->Resolve(headerPath) : std::filesystem::path(headerPath);
+    return real.lexically_normal();
+}
+
+}  // namespace
+
+bool IsHeaderBeingLoaded(const std::string& headerPath) {
+    const std::filesystem::path key = HeaderKey(headerPath);
+    const auto& loading = LoadingHeaders();
+    return std::find(loading.begin(), loading.end(), key) != loading.end();
+}
+
 std::shared_ptr<GameObject> LoadGameObjectFromFile(const std::string& headerPath,
                                                    SurfaceHandle drawingSurface, ParentLink parent) {
+    // An object inside itself would be loaded without end.
+    std::filesystem::path key = HeaderKey(headerPath);
+    auto& loading = LoadingHeaders();
+    if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
+        ReportDataError(headerPath, 0, "would contain itself; not loaded again");
+        return nullptr;
+    }
+    loading.push_back(std::move(key));
+    struct Done {
+        ~Done() { LoadingHeaders().pop_back(); }
+    } done;
     auto header = OpenDataFile(headerPath);
     if (!header) return nullptr;
     const std::string type = header->NextLine();

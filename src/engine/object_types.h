@@ -36,9 +36,12 @@ bool RegisterObjectType(const std::string& typeKeyword, ObjectMaker maker);
 void ResetObjectTypes();
 
 // Reads the header file at `headerPath` (a full game path), makes the concrete type its first
-// line names and loads it with `parent` as its parent. Null when the file is missing or the
-// type keyword makes no object.
+// line names and loads it with `parent` as its parent. Null when the file is missing, the
+// type keyword makes no object, or the header is already being loaded (an object that would
+// contain itself, through its own children file or one of theirs).
 std::shared_ptr<GameObject> LoadGameObjectFromFile(const std::string& headerPath,
                                                    SurfaceHandle drawingSurface, ParentLink parent);
+// True while the object of `headerPath` (a full game path) or one of its children is loading.
+bool IsHeaderBeingLoaded(const std::string& headerPath);
 
 }  // namespace zg

@@ -1,7 +1,7 @@
 #include "personalize/bmp_file.h"
 
+#include "personalize/photo_file.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_picture.h"
 
 namespace zg {
 
@@ -64,8 +64,7 @@ bool SaveGameBmp(const std::string& gamePath, const Picture& picture) {
 }
 
 std::shared_ptr<Picture> LoadPictureFile(const std::filesystem::path& file) {
-    SdlPictureDecoder decoder;
-    return decoder.Decode(file);
+    return ReadPhoto(file).picture;
 }
 
 std::shared_ptr<Picture> LoadGamePicture(const std::string& gamePath) {

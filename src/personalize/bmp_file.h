@@ -23,7 +23,8 @@ std::string EncodeBmp(const Picture& picture);
 bool SaveGameBmp(const std::string& gamePath, const Picture& picture);
 
 // Decodes a picture file (BMP, PNG, JPEG or GIF) afresh, bypassing the shared picture cache:
-// the wizard's files change while the program runs. Null when it cannot be read.
+// the wizard's files change while the program runs; a very large photo is scaled down while it is
+// read (photo_file.h). Null when it cannot be read.
 std::shared_ptr<Picture> LoadPictureFile(const std::filesystem::path& file);
 // The same for a game path.
 std::shared_ptr<Picture> LoadGamePicture(const std::string& gamePath);

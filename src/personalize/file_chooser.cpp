@@ -203,7 +203,8 @@ bool PortalAvailable() {
 ChooserRequest PictureChooserRequest() {
     ChooserRequest r;
     r.filters = {
-        {"All Image Files (*.jpg, *.jpeg, *.bmp, *.gif)", {"*.jpg", "*.jpeg", "*.bmp", "*.gif"}},
+        {"All Image Files (*.jpg, *.jpeg, *.bmp, *.gif, *.png)",
+         {"*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.png"}},
         {"JPEG Files (*.jpg, *.jpeg)", {"*.jp*g"}},
         {"Bitmap Files (*.bmp)", {"*.bmp"}},
         {"GIF Files (*.gif)", {"*.gif"}},

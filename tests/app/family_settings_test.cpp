@@ -1,8 +1,12 @@
 // The family's settings file and the parent lock.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/family_controls.h"
 #include "app/parent_lock.h"
@@ -49,13 +53,72 @@ TEST(GameSettingsTest, ALineThatCannotBeReadKeepsTheDefault) {
         "scaling stretch\n"  // no such scaling
         "filtering sharp\n"
         "window 1 2 3\n"         // too few numbers
-        "parentlock on extra\n"  // too many words
+        "parentlock on extra\n"  // too many words: the lock fails safe
         "futuresetting 7\n");
     GameSettings expected;
     expected.speechVolume = 40;
     expected.captions = false;
     expected.smoothFiltering = false;
+    expected.parentLock = true;
     EXPECT_EQ(s, expected);
+}
+
+// Settings files as editors save them. The lock is the line that matters most: a file that turns
+// it on must keep it on however it was saved, and a line about it that cannot be read keeps it
+// on. Every line left out is reported, with its number.
+TEST(GameSettingsTest, FilesAsPeopleWriteThemAndTheLockFailsSafe) {
+    using namespace std::string_literals;
+    struct Row {
+        std::string text;
+        bool lock;
+        int music;
+        std::vector<std::string> problems;  // the start of each report
+    };
+    const Row rows[] = {
+        {"parentlock true\n", true, 80, {}},
+        {"\xEF\xBB\xBFparentlock true\r\nmusic 20\r\n", true, 20, {}},
+        {"\xFF\xFEp\0a\0r\0e\0n\0t\0l\0o\0c\0k\0 \0t\0r\0u\0e\0\r\0\n\0"s, true, 80, {}},
+        {"\xFE\xFF\0m\0u\0s\0i\0c\0 \0\x33\0\x30\0\n"s, false, 30, {}},
+        {"p\0a\0r\0e\0n\0t\0l\0o\0c\0k\0 \0o\0n\0"s, true, 80, {}},  // UTF-16 with no mark
+        {"  parentlock   yes  \n", true, 80, {}},
+        {"parentlock maybe\n", true, 80, {"line 1: \"parentlock maybe\""}},
+        {"parentlock\n", true, 80, {"line 1: \"parentlock\""}},
+        {"music 30\nParentLock: false\n", true, 30, {"line 2: \"ParentLock: false\""}},
+        {"parentlock false\nmusic 9O\n", false, 80, {"line 2: \"music 9O\""}},
+        {"volume 3\n\n# note\nmusic 5\x01\n", false, 80, {"line 1: \"volume 3\"", "line 4: \"music 5?\""}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> problems;
+        const GameSettings s = GameSettings::Parse(row.text, &problems);
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(s.parentLock, row.lock);
+        EXPECT_EQ(s.musicVolume, row.music);
+        ASSERT_EQ(problems.size(), row.problems.size());
+        for (size_t i = 0; i < problems.size(); ++i)
+            EXPECT_EQ(problems[i].rfind(row.problems[i], 0), 0u) << problems[i];
+    }
+}
+
+// A settings file no hand wrote (a runaway program's, a damaged disk's) is not read at all: the
+// defaults, and a report, at once rather than after seconds and gigabytes.
+TEST(GameSettingsTest, AFileOverSixtyFourKilobytesIsRefusedWithAReport) {
+    const fs::path dir = fs::temp_directory_path() / ("zg_settings_big_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "settings.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "music 10\n" << std::string(GameSettings::kMaxFileBytes, 'x');
+    }
+    std::vector<std::string> problems;
+    EXPECT_EQ(GameSettings::Load(file, &problems), GameSettings{});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("64 KB"), std::string::npos) << problems[0];
+    // Just under the limit, it is read (and its junk line reported once).
+    fs::resize_file(file, GameSettings::kMaxFileBytes);
+    problems.clear();
+    EXPECT_EQ(GameSettings::Load(file, &problems).musicVolume, 10);
+    EXPECT_EQ(problems.size(), 1u);
+    fs::remove_all(dir);
 }
 
 TEST(GameSettingsTest, ChangeReadsOneValueAsTheFileWould) {

@@ -41,6 +41,14 @@ TEST_F(PreferenceFiles, OnlyTheFirstLineCountsLettersIgnoreCaseAndAnythingElseGi
         {"DifficultyLevel.txt", "medium\r\n", false, 32, "normal"},
         {"DifficultyLevel.txt", "", false, 32, "normal"},
         {"DifficultyLevel.txt", "\r\nEasy\r\n", false, 32, "normal"},
+        // As editors save them: a byte-order mark, UTF-16, blanks around the word.
+        {"Personalize.txt", "\xEF\xBB\xBFOn\r\n", true, 32, "normal"},
+        {"DifficultyLevel.txt",
+         std::string("\xFF\xFE"
+                     "E\0a\0s\0y\0\r\0\n\0",
+                     14),
+         false, 32, "Easy"},
+        {"GraphicsMode.txt", " 16 \r\n", false, 16, "normal"},
     };
     for (const Row& row : rows) {
         for (const char* name : {"Personalize.txt", "GraphicsMode.txt", "DifficultyLevel.txt"}) {

@@ -116,6 +116,29 @@ TEST_F(StartPromptTest, NormalModeInTheSafeModeDialogLeavesGameModeAlone) {
     EXPECT_TRUE(start->prompt().Visible());
 }
 
+// Closing the question, by its close button or by its window's, answers "No", though "Safe Mode"
+// is chosen when it opens: safe mode is for good, and nobody chose it.
+TEST_F(StartPromptTest, ClosingTheSafeModeQuestionAnswersNo) {
+    for (const bool byWindow : {false, true}) {
+        Write("GameRunning.txt", "on\r\n");
+        Write("GameMode.txt", "Normal\r\n");
+        start = std::make_unique<StartPrompt>(desktop, Preferences(), LoadMakerLinks());
+        start->Load(false);
+        ASSERT_TRUE(start->safeMode().Visible());
+        ASSERT_TRUE(start->safeMode().safeMode->selected);
+        if (byWindow) {
+            start->safeMode().Unload();
+        } else {
+            Press(start->safeMode(), 7);
+        }
+        EXPECT_FALSE(Preferences().SafeModeOn) << byWindow;
+        EXPECT_EQ(Read("GameMode.txt"), "Normal\r\n") << byWindow;
+        EXPECT_FALSE(start->safeMode().Visible());
+        EXPECT_TRUE(start->prompt().Visible());
+        EXPECT_TRUE(start->prompt().Enabled());
+    }
+}
+
 TEST_F(StartPromptTest, TheOptionsApplyOnOkAndResetAgainOnALaterOkWithYesStillChosen) {
     fs::create_directories(root / "Info/GlobalReferences/IntroPieMenus/planetmenu");
     Write("Info/GlobalReferences/IntroPieMenus/planetmenu/children.txt", "pristine\r\n");

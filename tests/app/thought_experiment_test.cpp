@@ -8,7 +8,6 @@
 #include <fstream>
 #include <string>
 
-#include "capture/bitmap_file.h"
 #include "capture/movie_file.h"
 #include "support/run_program.h"
 
@@ -43,15 +42,12 @@ TEST(ThoughtExperimentTest, TheCometMenusItemRecordsTheRunIntoAMovieWithALaunche
     unsetenv("XDG_DESKTOP_DIR");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
+    // The captures are gone once the movie is made: they take some 15 MB a second.
     int captures = 0;
     for (const auto& entry : fs::directory_iterator(game / "Info" / "Screencapture")) {
         captures += entry.path().extension() == ".bmp";
     }
-    EXPECT_GT(captures, 20) << "ten captures a second while the comet flies";
-    // The captures are the screen as drawn: the puzzle, not an empty frame.
-    const auto first = LoadBitmap(game / "Info" / "Screencapture" / "screen0.bmp");
-    ASSERT_TRUE(first);
-    EXPECT_NE(first->At(400, 300) & 0xFFFFFF, 0u);
+    EXPECT_EQ(captures, 0);
 
     const fs::path launcher = desktop / "ThoughtExperiment1.desktop";
     ASSERT_TRUE(fs::exists(launcher));
@@ -61,11 +57,17 @@ TEST(ThoughtExperimentTest, TheCometMenusItemRecordsTheRunIntoAMovieWithALaunche
     const fs::path movie = game / "Info" / "ThoughtExperiments" / "ThoughtExperiment1.mp4";
     EXPECT_NE(text.find("--play-movie \"" + movie.string() + "\""), std::string::npos) << text;
 
+    // One frame a capture, ten captures a second while the comet flies; the frames are the
+    // screen as drawn: the puzzle, not an empty frame.
     MovieReader reader;
     ASSERT_TRUE(reader.Open(movie)) << reader.Error();
     int frames = 0;
-    while (reader.NextFrame()) ++frames;
-    EXPECT_EQ(frames, captures);
+    while (const auto frame = reader.NextFrame()) {
+        if (frames++ == 0) {
+            EXPECT_NE(frame->At(frame->width / 2, frame->height / 2) & 0xFFFFFF, 0u);
+        }
+    }
+    EXPECT_GT(frames, 20);
     fs::remove_all(root);
 }
 

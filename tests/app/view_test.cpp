@@ -65,6 +65,32 @@ TEST_F(ViewTest, ClicksReachRegionsAndScriptsAndMessagesClimbOut) {
     EXPECT_EQ(Rgb(397, 270), 0x000000u);  // the keyed strip shows the black behind
 }
 
+// A file given to --replay that is no recording (a picture, a saved game) is said to be one and
+// the run ends with status 2, in the preview and in the game; so does a recording that is missing.
+TEST_F(ViewTest, ReplayingAFileThatIsNoRecordingSaysSoAndEnds) {
+    {
+        std::ofstream(dir / "picture.png", std::ios::binary) << "\x89PNG\r\n\x1a\n"
+                                                             << std::string(200, '\x01');
+        std::ofstream(dir / "userdata.txt") << "begin\nscreen introscreen\nend\n";
+    }
+    struct Row {
+        const char* file;
+        const char* said;
+    };
+    for (const char* view : {"--view Info/room/room.txt ", ""}) {
+        for (const Row row :
+             {Row{"picture.png", "is not a recording"}, Row{"userdata.txt", "is not a recording"},
+              Row{"missing.txt", "does not exist"}}) {
+            const auto run = test::RunZindlesGenius("--data " + game.string() + " --headless " + view +
+                                                    "--replay " + (dir / row.file).string());
+            EXPECT_EQ(run.exitCode, 2) << view << row.file << "\n" << run.output;
+            EXPECT_NE(run.output.find(std::string(row.file) + " " + row.said), std::string::npos)
+                << view << row.file << "\n"
+                << run.output;
+        }
+    }
+}
+
 TEST_F(ViewTest, TheLitStateEndsWithItsSound) {
     // The hum lasts 0.32 s; a second later the lamp is back in its remembered state.
     const std::string out = Replay({{"mc", 1, 360, 260}, {"mm", 10, 700, 500}});

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "capture/bitmap_file.h"
 #include "capture/movie_file.h"
@@ -78,6 +80,64 @@ TEST_F(ScreenSaverTest, CapturesTheDrawnFrameTenTimesASecondAndAFailedCaptureOnl
     EXPECT_NE(fs::status(files.launcher).permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(files.keptMovie, game / "Info" / "ThoughtExperiments" / "ThoughtExperiment1.mp4");
     EXPECT_EQ(fs::file_size(files.keptMovie), fs::file_size(files.movie));
+}
+
+int Captures(const fs::path& folder) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) n += entry.path().extension() == ".bmp";
+    return n;
+}
+
+// A second of captures takes some 15 MB: once the movie is made they are gone, and a failed movie
+// leaves none behind either.
+TEST_F(ScreenSaverTest, TheCapturesAreRemovedOnceTheMovieIsWritten) {
+    ScreenSaver recorder;
+    recorder.ScreenCaptureStart();
+    DrawFrame(0xFF00FF00u);
+    for (int i = 0; i < 4; ++i) Advance(100);
+    recorder.ScreenCaptureStop();
+    ASSERT_EQ(Captures(Folder()), 4);
+    const ScreensaverFiles files = recorder.CreateScreensaver("/opt/zg/zindles-genius", desktop);
+    EXPECT_EQ(files.frames, 4);
+    EXPECT_TRUE(fs::exists(files.movie));
+    EXPECT_TRUE(fs::exists(files.keptMovie));
+    EXPECT_EQ(Captures(Folder()), 0);
+
+    // The movie cannot be written (its name taken by a folder): the captures go all the same.
+    recorder.ScreenCaptureStart();
+    Advance(100);
+    recorder.ScreenCaptureStop();
+    fs::create_directories(Folder() / "thoughtexperiment.mp4" / "x");
+    ASSERT_EQ(Captures(Folder()), 1);
+    EXPECT_TRUE(recorder.CreateScreensaver("/opt/zg/zindles-genius", desktop).movie.empty());
+    EXPECT_EQ(Captures(Folder()), 0);
+}
+
+// On a disk running full the recording stops before the margin is reached, removes what it
+// captured, makes no movie and says why; it never fills the disk to the last byte.
+TEST_F(ScreenSaverTest, ARecordingStopsAndRemovesItsCapturesWhenSpaceRunsLow) {
+    uintmax_t free = 10 * kCaptureSpaceMargin;
+    ScreenSaver::SetFreeSpaceProbe([&](const fs::path&) { return std::optional<uintmax_t>(free); });
+    ScreenSaver recorder;
+    recorder.ScreenCaptureStart();
+    DrawFrame(0xFF00FF00u);
+    for (int i = 0; i < 3; ++i) Advance(100);
+    ASSERT_EQ(Captures(Folder()), 3);
+    free = kCaptureSpaceMargin - 1;
+    testing::internal::CaptureStderr();
+    Advance(100);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ScreenSaver::SetFreeSpaceProbe({});
+    EXPECT_TRUE(recorder.StoppedForSpace());
+    EXPECT_FALSE(timers.IsAlive(recorder.TimerID()));
+    EXPECT_EQ(timers.Count(), 0u);
+    EXPECT_EQ(Captures(Folder()), 0);
+    EXPECT_NE(said.find("the recording stopped, as only 255 MB are free"), std::string::npos) << said;
+    Advance(500);
+    EXPECT_EQ(Captures(Folder()), 0);
+    const ScreensaverFiles files = recorder.CreateScreensaver("/opt/zg/zindles-genius", desktop);
+    EXPECT_EQ(files.frames, 0);
+    EXPECT_FALSE(fs::exists(desktop));
 }
 
 TEST_F(ScreenSaverTest, ASecondRecordingDeletesTheFirstsCapturesWithoutFollowingALinkOut) {

@@ -1,6 +1,8 @@
 // Header, data, state, animation and frames files; directory tokens; children and preferences.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/strings.h"
 #include "engine_fixture.h"
 
@@ -253,6 +255,41 @@ TEST_F(LoadingTest, PreferencesVisibilityStateAndRunstate) {
 
     hall->ApplyPreferences(*walker, "h xpos", "test");
     ASSERT_EQ(dataErrors.size(), 1u);
+}
+
+// A damaged children file (a pie menu's, which the game rewrites) costs its bad lines and one
+// message naming the file, once however often it is read; the good lines still load.
+TEST_F(LoadingTest, AJunkChildrenFileSkipsItsBadLinesWithOneMessageNamingIt) {
+    const std::string junk = (std::filesystem::path(FixtureRoot()) / "Info/Menus/junkchildren.txt").string();
+    for (int opening = 0; opening < 3; ++opening) {
+        auto menu = Load("\\Info\\Menus\\junkmenu.txt");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->Children().Count(), 1u);
+        EXPECT_EQ(menu->Children().Item(1)->ObjectName(), "walker");
+        EXPECT_EQ(menu->Children().Item(1)->xpos(), 9);
+    }
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "The file " + junk + " is damaged: 10 lines were skipped.");
+    // The log has the first few lines and a count of the rest, not hundreds of lines.
+    EXPECT_LE(dataErrors.size(), 3u * 6u);
+}
+
+// A list that names its own menu, or an item whose list names the menu above it, would load
+// without end: each such line is cut, and the rest of the menu loads.
+TEST_F(LoadingTest, AMenuListingItselfOrAMenuAboveItIsCutThere) {
+    auto menu = Load("\\Info\\Menus\\loopmenu.txt");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Children().Count(), 2u);
+    EXPECT_EQ(menu->Children().Item(1)->ObjectName(), "walker");
+    const auto& item = menu->Children().Item(2);
+    EXPECT_EQ(item->ObjectName(), "loopitem");
+    EXPECT_EQ(item->Children().Count(), 0u);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_NE(dialogs.boxes[0].text.find("loopitemchildren.txt is damaged: 1 line was skipped"),
+              std::string::npos);
+    EXPECT_NE(dialogs.boxes[1].text.find("loopchildren.txt is damaged: 1 line was skipped"),
+              std::string::npos);
+    EXPECT_FALSE(IsHeaderBeingLoaded(Globals().AppPath + "\\Info\\Menus\\loopmenu.txt"));
 }
 
 }  // namespace

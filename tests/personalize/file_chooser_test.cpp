@@ -19,7 +19,8 @@ TEST(FileChooserTest, TheFourFiltersInTheirOrderThenPng) {
     const ChooserRequest r = PictureChooserRequest();
     EXPECT_EQ(r.title, "Personalize Zindle's Genius");
     ASSERT_EQ(r.filters.size(), 5u);
-    EXPECT_EQ(r.filters[0].name, "All Image Files (*.jpg, *.jpeg, *.bmp, *.gif)");
+    // The photos a phone or a screenshot gives are PNG: the first filter shows them too.
+    EXPECT_EQ(r.filters[0].name, "All Image Files (*.jpg, *.jpeg, *.bmp, *.gif, *.png)");
     EXPECT_EQ(r.filters[1].name, "JPEG Files (*.jpg, *.jpeg)");
     EXPECT_EQ(r.filters[2].name, "Bitmap Files (*.bmp)");
     EXPECT_EQ(r.filters[3].name, "GIF Files (*.gif)");
@@ -28,7 +29,7 @@ TEST(FileChooserTest, TheFourFiltersInTheirOrderThenPng) {
         const char* name;
         bool match;
     } cases[] = {
-        {0, "Holiday.JPG", true}, {0, "a.jpeg", true}, {0, "a.png", false}, {0, "a.jpg.txt", false},
+        {0, "Holiday.JPG", true}, {0, "a.jpeg", true}, {0, "a.PNG", true},  {0, "a.jpg.txt", false},
         {1, "a.jpg", true},       {1, "a.jpeg", true}, {1, "a.gif", false}, {2, "x.BMP", true},
         {3, "x.gif", true},       {4, "x.png", true},  {4, "png", false},
     };
@@ -60,13 +61,15 @@ TEST(FileChooserTest, TheDesktopChoosersGetOneArgumentEach) {
     ASSERT_GE(zenity.size(), 4u);
     EXPECT_EQ(zenity[0], "zenity");
     EXPECT_EQ(zenity[2], "--title=Personalize Zindle's Genius");
-    EXPECT_EQ(zenity[3].rfind("--file-filter=All Image Files (*.jpg, *.jpeg, *.bmp, *.gif) | *.jpg", 0), 0u);
+    EXPECT_EQ(
+        zenity[3].rfind("--file-filter=All Image Files (*.jpg, *.jpeg, *.bmp, *.gif, *.png) | *.jpg", 0), 0u);
     const auto kdialog = KdialogArguments(r);
     EXPECT_EQ(kdialog[0], "kdialog");
     EXPECT_EQ(kdialog[2], "Personalize Zindle's Genius");
-    EXPECT_EQ(
-        kdialog.back().substr(0, kdialog.back().find('\n')),
-        "*.jpg *.jpeg *.bmp *.gif *.JPG *.JPEG *.BMP *.GIF|All Image Files (*.jpg, *.jpeg, *.bmp, *.gif)");
+    EXPECT_EQ(kdialog.back().substr(0, kdialog.back().find('\n')),
+              "*.jpg *.jpeg *.bmp *.gif *.png *.JPG *.JPEG *.BMP *.GIF *.PNG|All Image Files (*.jpg, *.jpeg, "
+              "*.bmp, "
+              "*.gif, *.png)");
     const auto portal = PortalCallArguments(r, "zg7");
     EXPECT_EQ(portal[0], "gdbus");
     EXPECT_EQ(portal[portal.size() - 2], "\"Personalize Zindle's Genius\"");
@@ -111,7 +114,8 @@ TEST_F(OwnChooserTest, ListsFoldersAndTheFilesOfTheSelectedFilter) {
     chooser.Choose(PictureChooserRequest(), [&](const std::string& p) { taken.push_back(p); });
     EXPECT_TRUE(chooser.Visible());
     chooser.ShowFolder(dir);
-    EXPECT_EQ(chooser.list->items, (std::vector<std::string>{"[..]", "[holiday]", "a.JPG", "c.gif"}));
+    EXPECT_EQ(chooser.list->items,
+              (std::vector<std::string>{"[..]", "[holiday]", "a.JPG", "b.png", "c.gif"}));
     // The PNG filter, chosen with a press.
     OptionButton& png = *chooser.filterButtons[4];
     chooser.PointerDown(png.rect.x + 4, png.rect.y + 4);
