@@ -14,6 +14,7 @@
 #include "engine/strings.h"
 #include "platform/sdl/png_io.h"
 #include "platform/sdl/sdl_window.h"
+#include "puzzle/keep_clear.h"
 #include "render/textures.h"
 #include "screens/game_logic_layer.h"
 #include "sound/audio_system.h"
@@ -79,6 +80,9 @@ bool Game::StartGame() {
             if (m_family.Settings().captions && Services().device) m_captions.Draw(*Services().device);
         };
         hooks.PersonalizeOn = Preferences().PersonalizeOn;
+        hooks.FigureKeepOut = [](const GameObject& screen, int x, int y) {
+            return PointerKeepOut(screen, x, y);
+        };
         hooks.PointerScale = [this] { return m_family.Settings().largePointer ? 2 : 1; };
         if (m_options.record) hooks.tester = GameLogicHooks::Tester::Record;
         if (!m_options.replay.empty()) {
