@@ -26,6 +26,8 @@ void AppServices::InstallBasics(const Options& options, const std::string& dataD
         p.clock = m_virtualClock.get();
         auto dialogs = std::make_unique<RecordingDialogs>();
         dialogs->echoToStderr = true;
+        // Nobody is there to answer: a headless run says Yes, as the grown-up watching it would.
+        dialogs->answer = true;
         m_dialogs = std::move(dialogs);
     } else {
         m_clock = std::make_unique<SystemClock>();

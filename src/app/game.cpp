@@ -15,6 +15,7 @@
 #include "engine/strings.h"
 #include "platform/sdl/png_io.h"
 #include "platform/sdl/sdl_window.h"
+#include "puzzle/keep_clear.h"
 #include "render/textures.h"
 #include "screens/game_logic_layer.h"
 #include "sound/audio_system.h"
@@ -100,6 +101,9 @@ bool Game::StartGame() {
                 WriteTarget(Services().files->Resolve(Globals().AppPath + "\\userdata.txt")).c_str());
             m_family.ShowNote("Progress could not be saved",
                               "The disk is full or cannot be written. It tries again.");
+        };
+        hooks.FigureKeepOut = [](const GameObject& screen, int x, int y) {
+            return PointerKeepOut(screen, x, y);
         };
         hooks.PointerScale = [this] { return m_family.Settings().largePointer ? 2 : 1; };
         if (m_options.record) hooks.tester = GameLogicHooks::Tester::Record;

@@ -3,6 +3,8 @@
 #include "app/item_captions.h"
 #include "app/tables.h"
 #include "capture/screen_saver.h"
+#include "platform/dialogs.h"
+#include "platform/platform.h"
 #include "puzzle/puzzle_services.h"
 #include "puzzle/register_board.h"
 #include "puzzle/register_pieces.h"
@@ -40,7 +42,23 @@ void InstallPuzzleServices() {
     // A thought experiment: the board's "screensaver" choice records the run; its end makes
     // the movie and the desktop launcher.
     services.StartScreenCapture = [](PuzzleObject&) { StartThoughtExperiment(); };
-    services.StopScreenCapture = [](PuzzleObject&) { FinishThoughtExperiment(); };
+    services.StopScreenCapture = [](PuzzleObject&) {
+        const ScreensaverFiles files = FinishThoughtExperiment();
+        Dialogs* dialogs = Services().dialogs;
+        if (!dialogs) return;
+        if (!files.launcher.empty()) {
+            dialogs->MessageBox(
+                "The movie of this run is on your desktop: " + files.launcher.filename().string() + " in " +
+                files.launcher.parent_path().string());
+        } else {
+            dialogs->MessageBox(
+                "The movie of this run could not be made. The event log (general.txt) says why.");
+        }
+    };
+    services.AskScreenCapture = [] {
+        Dialogs* dialogs = Services().dialogs;
+        return dialogs == nullptr || dialogs->AskYesNo("Make a movie of this run for your desktop?");
+    };
 }
 
 }  // namespace zg

@@ -143,7 +143,7 @@ bool frmOptionsMenu::Apply(PreferenceState& state) const {
 }
 
 frmDifficultyMenu::frmDifficultyMenu()
-    : DialogForm("frmDifficultyMenu", "Options Menu -- Pobbleton Gold", kWidth, kHeight, kDialogBlack) {
+    : DialogForm("frmDifficultyMenu", "Options Menu -- Zindle's Genius", kWidth, kHeight, kDialogBlack) {
     AddTitleAndHeading(*this, "Select Child's Age...");
     const Frame& group = Add<Frame>(Rect{60, 96, 300, 124}, "Age Group", kFrameStyle);
     age34 = AddOption(*this, &group, 100, 126, 220, "3 - 4 Years Old");

@@ -122,8 +122,15 @@ void StartPrompt::ShowOptions() {
 }
 
 void StartPrompt::OptionsDone() {
-    // The dialog keeps its selections while hidden: a later OK with "Yes" resets again.
-    if (m_options.Apply(m_state)) ResetGameProgress();
+    // The dialog keeps its selections while hidden: a later OK with "Yes" resets again. The
+    // wipe cannot be undone, so the grown-up is asked once more first.
+    if (m_options.Apply(m_state)) {
+        Dialogs* dialogs = Services().dialogs;
+        if (dialogs &&
+            dialogs->AskYesNo("Start over? Every puzzle solved so far and every card won is wiped, "
+                              "and the game begins again at the first puzzle."))
+            ResetGameProgress();
+    }
     m_options.Hide();
     m_options.Enable(false);
     m_prompt.Show();

@@ -199,10 +199,10 @@ void StartThoughtExperiment() {
     Recorder()->ScreenCaptureStart();
 }
 
-void FinishThoughtExperiment() {
-    if (!Recorder()) return;
+ScreensaverFiles FinishThoughtExperiment() {
+    if (!Recorder()) return {};
     Recorder()->ScreenCaptureStop();
-    Recorder()->CreateScreensaver(ThisProgram(), DesktopFolder());
+    return Recorder()->CreateScreensaver(ThisProgram(), DesktopFolder());
 }
 
 void ReleaseThoughtExperiment() {

@@ -91,7 +91,7 @@ std::filesystem::path ThisProgram();
 // The game's one recording: the puzzle board's hooks. Start makes a new recorder and starts
 // it; Finish stops it and builds the movie and the desktop launcher (in DesktopFolder()).
 void StartThoughtExperiment();
-void FinishThoughtExperiment();
+ScreensaverFiles FinishThoughtExperiment();
 // Drops the recorder (shutdown, tests).
 void ReleaseThoughtExperiment();
 

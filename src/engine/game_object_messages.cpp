@@ -191,8 +191,9 @@ struct MessageTable {
         }
         std::vector<variable>& queue = self.m_ptrEnqueuedStates;
         if (start) {
+            // The talk that follows never holds the pointer: Back and the board stay the
+            // child's while the guide speaks, and leaving the screen cuts the line short.
             queue.clear();
-            Globals().PointerInputBlocked = true;
             bool isValid = false;
             self.NotifyParent("totype_puzzle_afterquestionquote1", false, isValid);
         } else if (run) {
@@ -205,6 +206,16 @@ struct MessageTable {
         } else {
             queue.push_back(variable{name, "string", name});
         }
+    }
+
+    // "thenstate_NAME": NAME plays when the state now playing ends, before whatever it returns
+    // to; so one line can follow another without holding the pointer as the queue's start does.
+    static void ThenState(GameObject& self, Message& m) {
+        if (m.verifyMode) {
+            if (!self.VerifyState(m.Argument(), m.text)) m.isValid = false;
+            return;
+        }
+        self.m_ptrStateStack.push_back(m.Argument());
     }
 
     static void ProcessStateRow(GameObject& self, Message& m) {
@@ -259,6 +270,7 @@ struct MessageTable {
         {false, "toscreen", false, PassUp},              // 13
         {false, "runstate", true, RunStateRow},          // 14
         {false, "enqueuestate", true, EnqueueState},     // 15
+        {false, "thenstate", true, ThenState},           // a line after the one playing
         {false, "processstate", true, ProcessStateRow},  // 16
         {false, "changestate", true, ProcessStateRow},   // 16
         {true, "cs", false, PassUp},                     // 17

@@ -163,15 +163,10 @@ void GameObject::ReturnFromState() {
     }
     bool isValid = false;
     NotifyParent("totype_puzzle_afterquestionquote2", false, isValid);
-    GameGlobals& g = Globals();
-    g.PointerInputBlocked = false;
-    if (g.FinishedLevelPending) {
-        g.FinishedLevelPending = false;
-    } else if (g.FinalLevelPending) {
-        g.FinalLevelPending = false;
-    } else {
-        GameObject::ProcessState(next);
-    }
+    Globals().PointerInputBlocked = false;
+    // The level reaction's flag stays for the screen the child goes to next: the hall says it
+    // when the child goes back there, whenever that is.
+    GameObject::ProcessState(next);
 }
 
 void GameObject::RunState(const std::string& name) {

@@ -6,7 +6,7 @@
 namespace zg {
 
 frmSelectPicture::frmSelectPicture()
-    : DialogForm("frmSelectPicture", "Personalize Pobbleton", kWidth, kHeight, kDialogBlack) {
+    : DialogForm("frmSelectPicture", "Personalize Zindle's Genius", kWidth, kHeight, kDialogBlack) {
     AddStageTitle(*this, "Stage 1 of 4");
     Add<Label>(Rect{24, 84, kWidth - 48, 24}, "Select a Picture", kStageTextStyle, TextAlign::Centre);
     const int previewLeft = (kWidth - kPreviewWidth) / 2;

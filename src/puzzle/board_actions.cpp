@@ -127,6 +127,26 @@ bool PuzzleObject::ClaimsPress(int x, int y) {
                        [&](const auto& piece) { return piece->Visible() && piece->AreWeOnTheObject(x, y); });
 }
 
+std::vector<DrawDevice::ClipRect> PuzzleObject::PointerKeepOut(int x, int y) const {
+    std::vector<DrawDevice::ClipRect> rects;
+    if (m_bIsHidden || !Visible()) return rects;
+    for (const auto& piece : m_ptrPieces) {
+        if (piece->Visible() && piece->AreWeOnTheObject(x, y))
+            rects.push_back({piece->xpos(), piece->ypos(), piece->width(), piece->height()});
+    }
+    const std::shared_ptr<GameObject> selected = m_ptrSelectedPiece;
+    if (!m_bDragging || !selected) return rects;
+    for (const auto& menu : selected->Children().Snapshot()) {
+        if (!menu || !menu->Visible() || !IEquals(menu->ObjectType(), "piemenu")) continue;
+        for (const auto& item : menu->Children().Snapshot()) {
+            if (!item || !item->Visible()) continue;
+            rects.push_back({selected->xpos() + menu->xpos() + item->xpos(),
+                             selected->ypos() + menu->ypos() + item->ypos(), item->width(), item->height()});
+        }
+    }
+    return rects;
+}
+
 bool PuzzleObject::PointerPass(int x, int y, const std::string& action) {
     m_bMenuAction = false;
     GameObject::UpdateGameObject(x + m_nOriginX, y + m_nOriginY, action);
@@ -159,8 +179,18 @@ bool PuzzleObject::PointerPass(int x, int y, const std::string& action) {
         return false;
     }
     if (m_bDragging && m_bMoveMode && click && !m_bJustCreated && selected) {
-        // Drop.
-        SnapToCell();
+        // Drop. A click off the board puts the piece back where it was picked up: the last
+        // cell the pointer crossed on its way out is not where the child meant it to go.
+        const bool onCell = std::any_of(m_ptrCellRegions.begin(), m_ptrCellRegions.end(),
+                                        [&](const auto& cell) { return cell->AreWeInRegion(x, y); });
+        if (onCell) {
+            SnapToCell();
+        } else {
+            selected->SetXpos(m_nPickupX);
+            selected->SetYpos(m_nPickupY);
+            if (const auto& record = selected->PuzzlePieceInfo())
+                record->UpdatePosition(m_nPickupX, m_nPickupY);
+        }
         m_bDragging = false;
         m_bMoveMode = false;
         Globals().PointerPressTaken = true;
@@ -284,6 +314,12 @@ void PuzzleObject::CreateTypePiece(const std::string& keyword) {
 
 void PuzzleObject::StartScreenCapture() {
     if (m_bIsHidden) return;
+    // A movie lands on the family's desktop: the grown-up says yes first, or the run is an
+    // ordinary one.
+    if (BoardServices().AskScreenCapture && !BoardServices().AskScreenCapture()) {
+        SendSelf("startpuzzle");
+        return;
+    }
     if (BoardServices().StartScreenCapture) {
         BoardServices().StartScreenCapture(*this);
     } else {
@@ -346,8 +382,8 @@ bool PuzzleObject::HandleBoardMessage(const std::string& message) {
             services.FindQuestionEntry ? services.FindQuestionEntry(m_strObjectName).value_or("") : "";
         SendParent("toobj_doctor_enqueuestate_start");
         SendParent("toobj_doctor_enqueuestate_AddTo" + menuType);
+        // The card's line is a fact, not a question: no "Here comes a question" before it.
         SendParent("toobj_doctor_enqueuestate_" + doctorState);
-        SendParent("toobj_doctor_enqueuestate_questionprelude");
         SendParent("toobj_doctor_enqueuestate_run");
         return true;
     }
@@ -356,10 +392,9 @@ bool PuzzleObject::HandleBoardMessage(const std::string& message) {
         SendSelf("hidecurrentpuzzle");
         return true;
     }
-    if (IContains(message, "afterquestionquote2")) {
-        SendInner("cs_screenprevious");
-        return true;
-    }
+    // The end of the reward talk: the child stays on the puzzle and goes back with Back when
+    // ready; a screen that changed by itself would take the child's next click elsewhere.
+    if (IContains(message, "afterquestionquote2")) return true;
     if (IContains(message, "showrewardquestion")) {
         if (services.AddQuestionToPieMenu) services.AddQuestionToPieMenu(m_strObjectName);
         const std::string menuType =

@@ -100,6 +100,9 @@ void PuzzleObject::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t off
     for (size_t i = 0; i < m_ptrPieces.size(); ++i) {
         const std::shared_ptr<GameObject> piece = m_ptrPieces[i];
         if (!piece->Visible()) continue;
+        // The path in mind flies along with the child's run: a second comet there reads as one
+        // more to follow. After a failed run it is shown as the dotted path instead.
+        if (m_bIsHidden && m_bRunning && IEquals(piece->ObjectType(), "matter1")) continue;
         int16_t dx = 0;
         int16_t dy = 0;
         if (m_bShaking) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/strings.h"
+#include "puzzle/puzzle_object.h"
 
 namespace zg {
 
@@ -38,6 +39,21 @@ std::vector<ScreenRect> ButtonRects(const GameObject& screen) {
         if (!child || !child->Visible() || !IEquals(child->ObjectType(), "button")) continue;
         rects.push_back(
             {screen.xpos() + child->xpos(), screen.ypos() + child->ypos(), child->width(), child->height()});
+    }
+    return rects;
+}
+
+std::vector<ScreenRect> PointerKeepOut(const GameObject& screen, int x, int y) {
+    std::vector<ScreenRect> rects;
+    for (const auto& child : screen.Children().Snapshot()) {
+        const auto* board = dynamic_cast<const PuzzleObject*>(child.get());
+        if (!board || !board->Visible()) continue;
+        const int ox = screen.xpos() + board->xpos(), oy = screen.ypos() + board->ypos();
+        for (ScreenRect r : board->PointerKeepOut(x - ox, y - oy)) {
+            r.x += ox;
+            r.y += oy;
+            rects.push_back(r);
+        }
     }
     return rects;
 }

@@ -18,6 +18,10 @@ std::vector<ScreenRect> ButtonRects(const GameObject& screen);
 // The screen: the top of the object tree `object` hangs in (itself when it has no parent object).
 std::shared_ptr<GameObject> ScreenOf(const std::shared_ptr<GameObject>& object);
 
+// What a figure following the pointer at screen point (x, y) must leave in sight on `screen`
+// (the piece under the pointer, the open menu's items), as screen rectangles.
+std::vector<ScreenRect> PointerKeepOut(const GameObject& screen, int x, int y);
+
 // The smallest move (dx, dy) after which every one of `rects` lies on the screen, off every
 // `keepOut` rectangle and off the point `keepFree`: moves are tried nearest first, in steps of
 // `step` pixels up to `limit` pixels each way. When none clears them all, the move that leaves

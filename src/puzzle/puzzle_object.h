@@ -88,6 +88,9 @@ class PuzzleObject : public ConcreteGameObject {
     // pointer, on an item of the open menu, or on a piece to pick. Reward cards and critters
     // lie under the board.
     bool ClaimsPress(int x, int y) override;
+    // What a figure following the pointer at (x, y) (board coordinates) must leave in sight, in
+    // board coordinates: the piece under the pointer and the items of the open menu.
+    std::vector<DrawDevice::ClipRect> PointerKeepOut(int x, int y) const;
     // Puts the selected piece down on the hover cell, or back where it was picked up when
     // another piece stands there.
     void SnapToCell();

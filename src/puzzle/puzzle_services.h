@@ -41,6 +41,8 @@ struct PuzzleServices {
     // played unrecorded.
     std::function<void(PuzzleObject& board)> StartScreenCapture;
     std::function<void(PuzzleObject& board)> StopScreenCapture;
+    // Asked before a recorded run: false plays the run unrecorded. Unset: recorded.
+    std::function<bool()> AskScreenCapture;
 
     // Observers for the headless runner. AfterTick: after every simulation tick of any board
     // (also the hidden board's run-ahead). ParentMessage: every message that climbs out of a

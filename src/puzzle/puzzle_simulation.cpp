@@ -430,6 +430,12 @@ void PuzzleObject::ShowReward(int16_t x, int16_t y) {
         question->SetVisible(true);
         if (parent) parent->AddChildObjectBefore(question, m_strObjectName);
         SpawnEffect(*question, "rewardquestion");
+        // The win counts now: the hall checks this puzzle and opens the next one whether or not
+        // the child takes the card, which stays a bonus the guide invites a click on once,
+        // after the cheer.
+        SendParent("toobj_doctor_thenstate_touchcard");
+        SendSelf("shownextpuzzle");
+        SendSelf("hidecurrentpuzzle");
     }
 }
 

@@ -326,7 +326,7 @@ void GameLogicLayer::MapMouseClick(int16_t x, int16_t y, SurfaceHandle) {
 void GameLogicLayer::MapMouseCoords(int16_t x, int16_t y, SurfaceHandle) {
     Busy busy(*this);
     RecordAction("mousemove", x, y);
-    if (m_hooks.PersonalizeOn) MoveObject(m_PersonCursor, Offset(x, 82), Offset(y, 50));
+    if (m_hooks.PersonalizeOn) PlaceFigure(x, y);
     MoveObject(m_HandCursor, Offset(x, kHandHotSpotX), Offset(y, kHandHotSpotY));
     const std::string action = m_CursorName + "mouseover";
     // Under the open exit dialog nothing lights up or follows the pointer.
@@ -335,6 +335,39 @@ void GameLogicLayer::MapMouseCoords(int16_t x, int16_t y, SurfaceHandle) {
         return;
     }
     if (std::shared_ptr<GameObject> current = m_CurrentScreen) current->UpdateGameObject(x, y, action);
+}
+
+void GameLogicLayer::PlaceFigure(int16_t x, int16_t y) {
+    std::shared_ptr<GameObject> figure = m_PersonCursor;
+    if (!figure) return;
+    std::vector<DrawDevice::ClipRect> keepOut;
+    if (std::shared_ptr<GameObject> current = m_CurrentScreen; current && m_hooks.FigureKeepOut)
+        keepOut = m_hooks.FigureKeepOut(*current, x, y);
+    // Left of the pointer, then right of it, then farther out on either side, above or below.
+    static constexpr std::array<std::pair<int, int>, 9> kPlaces = {{{82, 50},
+                                                                    {-18, 50},
+                                                                    {82, 140},
+                                                                    {-18, 140},
+                                                                    {82, -40},
+                                                                    {-18, -40},
+                                                                    {170, 50},
+                                                                    {-106, 50},
+                                                                    {82, 230}}};
+    const int w = figure->width(), h = figure->height();
+    const auto clear = [&](int left, int top) {
+        return std::none_of(keepOut.begin(), keepOut.end(), [&](const DrawDevice::ClipRect& r) {
+            return left < r.x + r.w && r.x < left + w && top < r.y + r.h && r.y < top + h;
+        });
+    };
+    for (const auto& [dx, dy] : kPlaces) {
+        const int left = x - dx, top = y - dy;
+        const bool onScreen = left >= -w / 2 && top >= -h / 2 && left + w / 2 <= 800 && top + h / 2 <= 600;
+        if ((keepOut.empty() || onScreen) && clear(left, top)) {
+            MoveObject(figure, Offset(x, dx), Offset(y, dy));
+            return;
+        }
+    }
+    MoveObject(figure, Offset(x, 82), Offset(y, 50));
 }
 
 void GameLogicLayer::MapKeyPress(int key) {

@@ -22,6 +22,7 @@
 
 #include "diagnostics/intelli_tester.h"
 #include "engine/game_object.h"
+#include "platform/draw_device.h"
 #include "screens/screen_keeper.h"
 #include "sound/dshow_obj.h"
 #include "sound/media_sound_state.h"
@@ -51,6 +52,9 @@ struct GameLogicHooks {
     std::function<int()> PointerScale;
     // The personalization preference: the person cursor follows the pointer.
     bool PersonalizeOn = false;
+    // What the person cursor must leave in sight on a screen for a pointer at (x, y): the piece
+    // under it, an open menu's items (screen rectangles). Unset: nothing.
+    std::function<std::vector<DrawDevice::ClipRect>(const GameObject& screen, int x, int y)> FigureKeepOut;
     // The user-action recorder and player (--record, --replay). Off: nothing is recorded.
     enum class Tester { Off, Record, Replay };
     Tester tester = Tester::Off;
@@ -185,6 +189,9 @@ class GameLogicLayer final : public MessageReceiver {
     IntelliTesterObj* Tester() const { return m_tester.get(); }
 
   private:
+    // The person cursor beside the pointer at (x, y): left of it as a rule, elsewhere when it
+    // would hide what the child must see or click.
+    void PlaceFigure(int16_t x, int16_t y);
     struct Message;
     // Held by each way into the layer; when the outermost lets go, the progress is kept.
     class Busy {

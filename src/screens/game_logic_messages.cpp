@@ -371,6 +371,11 @@ void GameLogicLayer::SwitchScreen(const std::string& name) {
     if (IContains(name, "puzzle") && m_hooks.LookupQuoteState) {
         const std::string quote = m_hooks.LookupQuoteState(name);
         if (!quote.empty()) SendToScreen(next, "toobj_doctor_runstate_" + quote);
+    } else if (std::shared_ptr<GameObject> doctor = FindGlobalObject("doctor");
+               doctor && doctor->ObjStates().Contains(name)) {
+        // A screen of words (the break reminders) is read aloud by the guide: a line named after
+        // the screen says what its card says, for a child who cannot read yet.
+        SendToScreen(next, "toobj_doctor_runstate_" + name);
     }
     LevelReaction(next, true);
 }
@@ -396,8 +401,9 @@ void GameLogicLayer::ReturnToPreviousScreen() {
     ++m_screensEntered;
     m_PreviousScreen.reset();
     target->TurnOn();
-    // The flag stays: the guide clears it when it reaches its "addto" state.
-    LevelReaction(target, false);
+    // The win finished the puzzle and set the flag: the hall says it once, when the child
+    // comes back to it, whether or not the reward card was taken.
+    LevelReaction(target, true);
 }
 
 void GameLogicLayer::LevelReaction(const std::shared_ptr<GameObject>& screen, bool clearFlag) {

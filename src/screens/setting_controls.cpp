@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/globals.h"
+#include "engine/memento.h"
 #include "engine/strings.h"
 #include "platform/platform.h"
 
@@ -112,11 +113,26 @@ void SettingsDoor::UpdateGameObject(int x, int y, const std::string& action) {
 }
 
 void SettingsDoor::RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY, int16_t drawDirective) {
-    if (m_showingLocked && Now() - m_lockedAt >= kLockedNoteMs) {
+    // The note goes after its while, or at once when the door opens (the parent's gesture, or
+    // the lock switched off).
+    const bool open = g_port && g_port->SettingsOpen();
+    if (m_showingLocked && (open || Now() - m_lockedAt >= kLockedNoteMs)) {
         m_showingLocked = false;
         ProcessState("default");
     }
     GameObject::RefreshDirectX(surface, offsetX, offsetY, drawDirective);
+}
+
+void SettingsDoor::CreateMemento(GameObjectMemento& memento) {
+    GameObject::CreateMemento(memento);
+    // The note belongs to the press that raised it: the saved game keeps the door shut only.
+    if (IEquals(memento.m_strCurrentState, "locked")) memento.m_strCurrentState = "default";
+}
+
+void SettingsDoor::LoadMemento(const GameObjectMemento& memento) {
+    GameObject::LoadMemento(memento);
+    // A game saved while the note showed (before it was left out) does not bring it back.
+    if (!IsReleased() && IEquals(CurrentState(), "locked")) ProcessState("default");
 }
 
 }  // namespace zg

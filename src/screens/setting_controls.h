@@ -60,6 +60,8 @@ class SettingsDoor : public ConcreteGameObject {
 
     void UpdateGameObject(int x, int y, const std::string& action) override;
     void RefreshDirectX(Texture* surface, int16_t offsetX, int16_t offsetY, int16_t drawDirective) override;
+    void CreateMemento(GameObjectMemento& memento) override;
+    void LoadMemento(const GameObjectMemento& memento) override;
 
   private:
     uint32_t m_lockedAt = 0;

@@ -126,7 +126,7 @@ TEST_F(CampaignReplayTest, TheTransitionPuzzleOpensTheSecondGalaxyThroughTheHall
     Click(walk, Centre("galaxyhall", transition), 20);
     for (const Action& a : Recorded(fs::path(ZG_CONTENT_SOURCE) / "solutions" / (transition + ".actions")))
         walk.push_back(a);
-    // The reward card waits on the goal's cell; taking it finishes the puzzle.
+    // The win finished the puzzle; the child takes the bonus card on the goal's cell too.
     Click(walk, {358, 262}, 60);
     Click(walk, {90, 60}, 60);  // Back to the hall, where the key shows
     Click(walk, Centre("galaxyhall", "keybutton1"), 40);

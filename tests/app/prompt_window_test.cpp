@@ -143,7 +143,7 @@ TEST_F(PromptWindowTest, TheMascotStandsBesidePlayAsksTheAgeAndOkOpensTheGame) {
     EXPECT_GT(mascot->w, 1);
 
     Click(prompt->x + 220, prompt->y + 132);  // Play Game
-    const auto age = WaitWindow("Options Menu -- Pobbleton Gold", 20);
+    const auto age = WaitWindow("Options Menu -- Zindle's Genius", 20);
     ASSERT_TRUE(age) << "Play did not open the age dialog";
     Click(age->x + age->w / 2, age->y + 264);  // OK
     const auto window = WaitWindow("Zindle's Genius 1.0", 120);

@@ -153,8 +153,17 @@ TEST_F(StartPromptTest, TheOptionsApplyOnOkAndResetAgainOnALaterOkWithYesStillCh
     EXPECT_FALSE(options.graphicsFrame->Shown());
     Choose(options, options.hard);
     Choose(options, options.resetYes);
+    // The wipe is asked once more; No keeps the child's game.
+    services.dialogs.answer = false;
     Press(options, 1);  // OK
+    ASSERT_EQ(services.dialogs.boxes.size(), 1u);
+    EXPECT_NE(services.dialogs.boxes[0].text.find("Start over?"), std::string::npos);
+    EXPECT_EQ(services.dialogs.boxes[0].title, "Zindle's Genius");
     EXPECT_EQ(Preferences().DifficultyLevel, "Hard");
+    EXPECT_TRUE(Exists("userdata.txt"));
+    Press(start->prompt(), 5);
+    services.dialogs.answer = true;
+    Press(options, 1);
     EXPECT_FALSE(Exists("userdata.txt"));
     EXPECT_EQ(Read("Info/GlobalReferences/PieMenus/planetmenu/children.txt"), "pristine\r\n");
     EXPECT_FALSE(Exists("DifficultyLevel.txt"));  // only saving the options writes the files

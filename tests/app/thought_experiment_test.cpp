@@ -41,6 +41,12 @@ TEST(ThoughtExperimentTest, TheCometMenusItemRecordsTheRunIntoAMovieWithALaunche
     const auto run = test::RunZindlesGenius("--data " + game.string() + " --headless --replay walk.txt");
     unsetenv("XDG_DESKTOP_DIR");
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    // The grown-up is asked first and told where the movie went.
+    EXPECT_NE(run.output.find("Make a movie of this run for your desktop? -> Yes"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("The movie of this run is on your desktop: ThoughtExperiment1.desktop"),
+              std::string::npos)
+        << run.output;
 
     // The captures are gone once the movie is made: they take some 15 MB a second.
     int captures = 0;

@@ -152,7 +152,7 @@ TEST_F(MessagesTest, EnqueuedStatesPlayLastFirst) {
          {"enqueuestate_start", "enqueuestate_a", "enqueuestate_b", "EnqueueState_c", "enqueuestate_run"}) {
         Send(*doctor, m);
     }
-    EXPECT_TRUE(Globals().PointerInputBlocked);
+    EXPECT_FALSE(Globals().PointerInputBlocked) << "the guide's talk never holds the pointer";
     EXPECT_EQ(layer.messages, std::vector<std::string>{"totype_puzzle_afterquestionquote1"});
     std::vector<std::string> played{doctor->CurrentState()};
     Tick(100);
@@ -164,6 +164,17 @@ TEST_F(MessagesTest, EnqueuedStatesPlayLastFirst) {
     EXPECT_EQ(doctor->EnqueuedStates().size(), 3u);
     Send(*doctor, "enqueuestate_start");
     EXPECT_TRUE(doctor->EnqueuedStates().empty());
+
+    // "thenstate" puts a line after the one playing, before what that returns to.
+    doctor->ProcessState("default");
+    Send(*doctor, "runstate_c");
+    Send(*doctor, "thenstate_a");
+    played = {doctor->CurrentState()};
+    for (int i = 0; i < 2; ++i) {
+        Tick(100);
+        played.push_back(doctor->CurrentState());
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"c", "a", "default"}));
 }
 
 TEST_F(MessagesTest, StateScriptAndObjectRows) {

@@ -189,7 +189,7 @@ TEST_F(StatesTest, RunstateMessageRunsTheState) {
     EXPECT_EQ(walker->StateStack(), (std::vector<std::string>{"default"}));
 }
 
-TEST_F(StatesTest, AddtoStateTellsTheParentAndHonoursPendingLevels) {
+TEST_F(StatesTest, AddtoStateTellsTheParentAndLeavesThePendingLevelToTheHall) {
     RecordingReceiver layer;
     walker->SetParent(&layer);
     walker->TurnOn();
@@ -199,13 +199,8 @@ TEST_F(StatesTest, AddtoStateTellsTheParentAndHonoursPendingLevels) {
     EXPECT_EQ(layer.messages, (std::vector<std::string>{"totype_puzzle_afterquestionquote2"}));
     EXPECT_EQ(layer.senders.front(), walker.get());
     EXPECT_FALSE(Globals().PointerInputBlocked);
-    EXPECT_FALSE(Globals().FinishedLevelPending);
-    // The pending level kept the object in its "addto" state.
-    EXPECT_EQ(walker->CurrentState(), "addtoquote");
-
-    walker->ProcessState("default");
-    walker->RunState("addtoquote");
-    EXPECT_EQ(layer.messages.size(), 2u);
+    // The hall says the level's cheer when the child goes back to it.
+    EXPECT_TRUE(Globals().FinishedLevelPending);
     EXPECT_EQ(walker->CurrentState(), "default");
 }
 

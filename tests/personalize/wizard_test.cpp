@@ -80,6 +80,7 @@ TEST_F(WizardTest, Stage1PreviewsEachPictureFormatAndSaysSoWhenAFileCannotBeRead
     wizard->Start();
     frmSelectPicture& s = wizard->stage1();
     EXPECT_TRUE(s.Visible());
+    EXPECT_EQ(s.Caption(), "Personalize Zindle's Genius") << "the window names this game";
     for (const char* name : {"photo.jpg", "photo.bmp", "photo.gif", "photo.png"}) {
         answer = PersonalizeFixture(name).string();
         Press(s, 5);

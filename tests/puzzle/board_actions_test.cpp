@@ -482,6 +482,21 @@ TEST_F(BoardActionsTest, TheScreenSaverChoiceRecordsARunWithThePointerBlocked) {
     // A later stop records nothing more.
     Message(*board, "stoppuzzle");
     EXPECT_EQ(calls.size(), 2u);
+
+    // Asked first: a No plays the run unrecorded, the pointer free.
+    calls.clear();
+    int asked = 0;
+    BoardServices().AskScreenCapture = [&asked] {
+        ++asked;
+        return false;
+    };
+    Choose(*board, "screensaver");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(board->Running());
+    EXPECT_FALSE(Globals().PointerInputBlocked);
+    for (int i = 0; i < 100 && board->Running(); ++i) Tick(100);
+    EXPECT_TRUE(calls.empty());
 }
 
 // The runner's observer sees every message that climbs out of a board: its own and those its
@@ -492,10 +507,12 @@ TEST_F(BoardActionsTest, TheObserverSeesEveryMessageThatLeavesTheBoard) {
         seen.push_back(b.ObjectName() + " " + m);
     };
     auto board = Board({{"planet", 0, 0}});
-    Message(*board, "afterquestionquote2");
+    Message(*board, "shownextpuzzle");
     Choose(*board, "toobj_doctor_runstate_goodjob");
-    EXPECT_EQ(seen, (std::vector<std::string>{"puzzle3 cs_screenprevious", "puzzle3 hidetype_piemenu",
-                                              "puzzle3 toobj_doctor_runstate_goodjob"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "puzzle3 toscreen_screenprevious_showobj_puzzle4",
+                        "puzzle3 toscreen_screenprevious_toobj_puzzle4_changestate_default",
+                        "puzzle3 hidetype_piemenu", "puzzle3 toobj_doctor_runstate_goodjob"}));
     EXPECT_EQ(seen.size(), parent.messages.size());
     seen.clear();
     bool isValid = true;
@@ -526,11 +543,10 @@ TEST_F(BoardActionsTest, TheWayOnAfterASolvedPuzzle) {
     Message(*board, "totype_puzzle_playrewardquestion");
     EXPECT_EQ(added, (std::vector<std::string>{"puzzle3"}));
     EXPECT_FALSE(Globals().PointerInputBlocked);
-    EXPECT_EQ(ParentGot("toobj_doctor_"),
-              (std::vector<std::string>{
-                  "toobj_doctor_enqueuestate_start", "toobj_doctor_enqueuestate_AddToplanet",
-                  "toobj_doctor_enqueuestate_whyround", "toobj_doctor_enqueuestate_questionprelude",
-                  "toobj_doctor_enqueuestate_run"}));
+    EXPECT_EQ(
+        ParentGot("toobj_doctor_"),
+        (std::vector<std::string>{"toobj_doctor_enqueuestate_start", "toobj_doctor_enqueuestate_AddToplanet",
+                                  "toobj_doctor_enqueuestate_whyround", "toobj_doctor_enqueuestate_run"}));
 
     parent.messages.clear();
     Message(*board, "showrewardquestion");
@@ -545,9 +561,10 @@ TEST_F(BoardActionsTest, TheWayOnAfterASolvedPuzzle) {
     EXPECT_TRUE(parent.Got("toscreen_screenprevious_toobj_puzzle3_changestate_finished"));
     EXPECT_FALSE(Globals().FinishedLevelPending);
 
+    // The end of the guide's talk leaves the child on the puzzle: no screen changes by itself.
     parent.messages.clear();
     Message(*board, "totype_puzzle_afterquestionquote2");
-    EXPECT_TRUE(parent.Got("cs_screenprevious"));
+    EXPECT_TRUE(parent.messages.empty());
 }
 
 TEST_F(BoardActionsTest, ATransitionPuzzleShowsTheKeyAndMarksTheLevel) {

@@ -165,7 +165,15 @@ TEST_F(BoardRunTest, AWonClassicRunPutsCritterAndRewardQuestionWhereTheGoalWas) 
     board->Piece("Matter0")->SetXpos(278);
     board->Piece("Matter0")->SetYpos(85);
     board->UpdateGameData();
-    EXPECT_EQ(sent.back(), "toobj_doctor_runstate_goodjob");
+    // The cheer, the invitation to touch the card after it, and the win counted at once: the
+    // next puzzle opened and this one finished in the hall.
+    const auto cheer = std::find(sent.begin(), sent.end(), "toobj_doctor_runstate_goodjob");
+    ASSERT_NE(cheer, sent.end());
+    EXPECT_EQ(std::vector<std::string>(cheer + 1, sent.end()),
+              (std::vector<std::string>{"toobj_doctor_thenstate_touchcard",
+                                        "toscreen_screenprevious_showobj_puzzle1",
+                                        "toscreen_screenprevious_toobj_puzzle1_changestate_default",
+                                        "toscreen_screenprevious_toobj_scene_changestate_finished"}));
     EXPECT_FALSE(board->Piece("goal")->Visible());
     EXPECT_FALSE(board->Piece("goal")->ObjectOn());
     // The goal stood at (278, 133): the critter sits a quarter of its width left of it and

@@ -70,6 +70,44 @@ TEST_F(GameLogicLayerTest, WithPersonalizationThePersonCursorJoinsTheCursorScree
     EXPECT_EQ(layer->HandCursor()->ypos(), 52);
 }
 
+// The figure leaves what the child must see or click in sight: beside the pointer where nothing
+// is, elsewhere when the piece under the pointer or an open menu's item lies there.
+TEST_F(GameLogicLayerTest, ThePersonCursorKeepsClearOfWhatTheScreenNamesUnderThePointer) {
+    std::vector<DrawDevice::ClipRect> keepOut;
+    GameLogicHooks hooks;
+    hooks.PersonalizeOn = true;
+    hooks.FigureKeepOut = [&keepOut](const GameObject&, int, int) { return keepOut; };
+    StartLayer(hooks);
+    Send("cs_hall1");
+    const std::shared_ptr<GameObject> figure = layer->PersonCursor();
+    ASSERT_TRUE(figure);
+    const auto overlaps = [&figure](const DrawDevice::ClipRect& r) {
+        return figure->xpos() < r.x + r.w && r.x < figure->xpos() + figure->width() &&
+               figure->ypos() < r.y + r.h && r.y < figure->ypos() + figure->height();
+    };
+    struct Case {
+        const char* what;
+        std::vector<DrawDevice::ClipRect> keepOut;
+    };
+    const Case cases[] = {
+        {"a piece left of the pointer", {{380, 280, 48, 48}}},
+        {"a piece and menu items on both sides",
+         {{380, 280, 48, 48}, {300, 240, 64, 64}, {420, 240, 64, 64}}},
+        {"a menu ring all around",
+         {{330, 230, 48, 48}, {420, 230, 48, 48}, {330, 320, 48, 48}, {420, 320, 48, 48}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keepOut = c.keepOut;
+        layer->MapMouseCoords(400, 300);
+        for (const auto& r : keepOut) EXPECT_FALSE(overlaps(r)) << figure->xpos() << "," << figure->ypos();
+    }
+    keepOut.clear();
+    layer->MapMouseCoords(400, 300);
+    EXPECT_EQ(figure->xpos(), 318) << "nothing to keep clear of: left of the pointer as ever";
+    EXPECT_EQ(figure->ypos(), 250);
+}
+
 TEST_F(GameLogicLayerTest, AFrameClearsDrawsTheScreenThenTheCursorsAndPresents) {
     StartLayer();
     Send("cs_hall1");

@@ -160,7 +160,8 @@ TEST_F(GameLogicMessagesTest, TheTraineeHelpIsGivenOnceAndPuzzleScreensGetTheirQ
     EXPECT_EQ(Doctor()->CurrentState(), "default");
 }
 
-TEST_F(GameLogicMessagesTest, TheLevelReactionClearsItsFlagOnASwitchButNotOnTheWayBack) {
+// The win sets the flag; the hall says the cheer once, however the child gets there.
+TEST_F(GameLogicMessagesTest, TheLevelReactionClearsItsFlagOnASwitchAndOnTheWayBack) {
     struct Case {
         const char* name;
         bool finished, final;
@@ -173,8 +174,8 @@ TEST_F(GameLogicMessagesTest, TheLevelReactionClearsItsFlagOnASwitchButNotOnTheW
         {"final level", false, true, "cs", "finallevel", false, false},
         {"both: finished first", true, true, "cs", "finishedlevel", false, true},
         {"neither", false, false, "cs", "default", false, false},
-        {"finished, going back", true, false, "back", "finishedlevel", true, false},
-        {"final, going back", false, true, "back", "finallevel", false, true},
+        {"finished, going back", true, false, "back", "finishedlevel", false, false},
+        {"final, going back", false, true, "back", "finallevel", false, false},
     };
     Start();
     for (const Case& c : cases) {
