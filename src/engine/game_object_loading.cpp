@@ -53,7 +53,7 @@ void ReportDamagedFile(const std::string& path, int badLines) {
         ReportDataError(path, 0, std::to_string(badLines - kReportedBadLines) + " more lines skipped");
     }
     if (!told.insert(real).second || p.dialogs == nullptr) return;
-    p.dialogs->MessageBox("The file " + real + " is damaged: " + std::to_string(badLines) +
+    p.dialogs->MessageBox("The file " + real + "\nis damaged: " + std::to_string(badLines) +
                           (badLines == 1 ? " line was" : " lines were") + " skipped.");
 }
 

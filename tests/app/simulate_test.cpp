@@ -188,8 +188,9 @@ TEST_F(SimulateTest, TheScreenSaverChoiceIsARunWithThePointerBlocked) {
               std::string::npos)
         << errors;
     EXPECT_EQ(errors.find("line 4:"), std::string::npos) << errors;
-    EXPECT_TRUE(fs::exists(root / "Info" / "Screencapture" / "screen0.bmp"));
+    // The movie is made, and the captures it was made of are gone.
     EXPECT_TRUE(fs::exists(root / "Info" / "Screencapture" / "thoughtexperiment.mp4"));
+    EXPECT_FALSE(fs::exists(root / "Info" / "Screencapture" / "screen0.bmp"));
     EXPECT_TRUE(fs::exists(root / "Desktop" / "ThoughtExperiment1.desktop"));
 }
 

@@ -269,7 +269,7 @@ TEST_F(LoadingTest, AJunkChildrenFileSkipsItsBadLinesWithOneMessageNamingIt) {
         EXPECT_EQ(menu->Children().Item(1)->xpos(), 9);
     }
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].text, "The file " + junk + " is damaged: 10 lines were skipped.");
+    EXPECT_EQ(dialogs.boxes[0].text, "The file " + junk + "\nis damaged: 10 lines were skipped.");
     // The log has the first few lines and a count of the rest, not hundreds of lines.
     EXPECT_LE(dataErrors.size(), 3u * 6u);
 }
@@ -285,9 +285,9 @@ TEST_F(LoadingTest, AMenuListingItselfOrAMenuAboveItIsCutThere) {
     EXPECT_EQ(item->ObjectName(), "loopitem");
     EXPECT_EQ(item->Children().Count(), 0u);
     ASSERT_EQ(dialogs.boxes.size(), 2u);
-    EXPECT_NE(dialogs.boxes[0].text.find("loopitemchildren.txt is damaged: 1 line was skipped"),
+    EXPECT_NE(dialogs.boxes[0].text.find("loopitemchildren.txt\nis damaged: 1 line was skipped"),
               std::string::npos);
-    EXPECT_NE(dialogs.boxes[1].text.find("loopchildren.txt is damaged: 1 line was skipped"),
+    EXPECT_NE(dialogs.boxes[1].text.find("loopchildren.txt\nis damaged: 1 line was skipped"),
               std::string::npos);
     EXPECT_FALSE(IsHeaderBeingLoaded(Globals().AppPath + "\\Info\\Menus\\loopmenu.txt"));
 }
