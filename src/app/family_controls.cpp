@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/globals.h"
+#include "platform/language.h"
 #include "platform/platform.h"
 #include "platform/sdl/png_io.h"
 #include "platform/sdl/sdl_draw_device.h"
@@ -77,6 +78,9 @@ bool FamilyControls::ChangeSetting(const std::string& name, const std::string& v
     if (!m_settings.Change(name, value)) return false;
     ApplySound();
     ApplyPicture();
+    // A new language speaks from the next line on: its catalog for words, its folder for the
+    // spoken lines and pictures loaded from now.
+    if (name == "language" && Services().files) UseLanguage(value, Services().files->Root());
     // Kept at once: a settings screen whose change is lost when the power goes would puzzle a
     // parent more than a file written a few times.
     Save();

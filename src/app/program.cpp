@@ -13,10 +13,12 @@
 #include "app/options.h"
 #include "app/personalize_entry.h"
 #include "app/play_movie.h"
+#include "app/settings.h"
 #include "app/simulate.h"
 #include "app/solve.h"
 #include "app/start_prompt.h"
 #include "app/verify.h"
+#include "platform/language.h"
 #include "platform/random.h"
 #include "platform/user_paths.h"
 
@@ -39,6 +41,14 @@ fs::path ProgramFolder(const char* argv0) {
 }
 
 }  // namespace
+
+std::string ChosenLanguage(const Options& o, const fs::path& data) {
+    if (!o.language.empty()) return o.language;
+    const UserPaths paths = DecideUserPaths({data, !o.dataDir.empty(), o.portable}, ProcessEnvironment());
+    const GameSettings settings = GameSettings::Load(paths.SettingsFile());
+    if (!settings.language.empty()) return settings.language;
+    return SystemLanguage(InstalledLanguages(data), ProcessEnvironment());
+}
 
 int RunProgram(int argc, char** argv) {
     const ParseResult parsed = ParseOptions(argc, argv);
@@ -77,6 +87,8 @@ int RunProgram(int argc, char** argv) {
         seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     SeedRandom(seed);
+
+    UseLanguage(ChosenLanguage(o, data), data);
 
     RegisterGameObjectTypes();
     InstallPuzzleServices();

@@ -13,6 +13,7 @@
 #include "app/record_reader.h"
 #include "engine/globals.h"
 #include "engine/strings.h"
+#include "platform/catalog.h"
 #include "platform/sdl/renderer_choice.h"
 
 namespace zg {
@@ -35,7 +36,6 @@ constexpr SDL_Color kBevelLightInner = FromBgr(0xE0E0E0);
 constexpr SDL_Color kBevelDark = FromBgr(0x404040);
 constexpr SDL_Color kBevelDarkInner = FromBgr(0x808080);
 
-constexpr const char* kCaption = "Loading Game...";
 constexpr const char* kLinkText = "zindlesgenius.example";
 constexpr const char* kFontFile = "LiberationSans-Regular.ttf";
 constexpr const char* kFontPackagePath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
@@ -77,7 +77,7 @@ void FillRoundedRect(SDL_Surface* surface, int x, int y, int w, int h, int radiu
 // to the game's code page that the font library offers.
 int DrawText(SDL_Surface* surface, TTF_Font* font, const std::string& text, int x, int y, SDL_Color c) {
     if (font == nullptr || text.empty()) return 0;
-    SDL_Surface* rendered = TTF_RenderText_Blended(font, text.c_str(), c);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), c);
     if (rendered == nullptr) return 0;
     SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
     SDL_Rect at{x, y, rendered->w, rendered->h};
@@ -179,7 +179,7 @@ void frmProgressBar::RegisterTick() {
 void frmProgressBar::UpdateProgressbar(const std::string& percentage) {
     const double width = static_cast<double>(kBarFullWidth) * PercentValue(percentage) / 100.0;
     m_barWidth = static_cast<int>(std::lrint(std::clamp(width, 0.0, static_cast<double>(kBarFullWidth))));
-    m_percentLabel = percentage + "% loaded";
+    m_percentLabel = TrFormat("%s%% loaded", {percentage});
     Present();
 }
 
@@ -196,7 +196,7 @@ SurfacePtr frmProgressBar::RenderSurface() const {
     SDL_Surface* s = surface.get();
     if (!m_fonts) m_fonts = std::make_unique<Fonts>();
     Fill(s, 0, 0, kWidth, kHeight, kBackColour);
-    DrawText(s, m_fonts->caption, kCaption, kLabelX, kCaptionY, kCaptionColour);
+    DrawText(s, m_fonts->caption, Tr("Loading Game..."), kLabelX, kCaptionY, kCaptionColour);
     // The bar's border is its outermost pixel line, the fill inside it.
     FillRoundedRect(s, kBarX, kBarY, m_barWidth, kBarHeight, kBarCornerRadius, kBarBorder);
     FillRoundedRect(s, kBarX + 1, kBarY + 1, m_barWidth - 2, kBarHeight - 2, kBarCornerRadius - 1, kBarFill);
@@ -204,7 +204,7 @@ SurfacePtr frmProgressBar::RenderSurface() const {
     if (m_fonts->link != nullptr) {
         int w = 0;
         int h = 0;
-        TTF_SizeText(m_fonts->link, kLinkText, &w, &h);
+        TTF_SizeUTF8(m_fonts->link, kLinkText, &w, &h);
         DrawText(s, m_fonts->link, kLinkText, kWidth - kLabelX - w, kHeight - 8 - h, kLinkColour);
     }
     LoadBorders(s);

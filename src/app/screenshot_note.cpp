@@ -5,6 +5,7 @@
 
 #include "dialogs/canvas.h"
 #include "dialogs/dialog_text.h"
+#include "platform/catalog.h"
 
 namespace zg {
 
@@ -39,7 +40,7 @@ Picture ScreenshotNote::MakeCard(const std::string& fileName) {
     static DialogFonts fonts;
     TextStyle title{.points = 17, .bold = true, .colour = kInk};
     TextStyle name{.points = 11, .bold = false, .colour = kInk};
-    fonts.DrawBlock(card, "Picture saved", {12, 8, kWidth - 24, 30}, title, TextAlign::Centre);
+    fonts.DrawBlock(card, Tr("Picture saved"), {12, 8, kWidth - 24, 30}, title, TextAlign::Centre);
     // The folder's own name and the file's: where to look, without the whole path.
     const std::filesystem::path path(fileName);
     const std::string folder = path.parent_path().filename().string();
