@@ -107,26 +107,31 @@ std::string ForScript(const std::string& text, TextScript script) {
     return out;
 }
 
+_TTF_Font* OpenScriptFace(TextScript script, int points, bool bold, bool* boldFace) {
+    const ScriptFace& look = kScriptFaces[static_cast<int>(script)];
+    if (boldFace) *boldFace = false;
+    if (look.regular == nullptr) return nullptr;
+    // The script's own face, shaped by HarfBuzz: joined letters, conjuncts, right to left.
+    const std::string boldFile = std::string(kNotoFolder) + look.bold;
+    const std::string regularFile = std::string(kNotoFolder) + look.regular;
+    std::error_code ec;
+    const bool useBold = bold && std::filesystem::is_regular_file(boldFile, ec);
+    TTF_Font* face =
+        TTF_OpenFontDPI((useBold ? boldFile : regularFile).c_str(), points, kDesignDpi, kDesignDpi);
+    if (face == nullptr) return nullptr;
+    TTF_SetFontDirection(face, look.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(face, look.scriptName);
+    if (boldFace) *boldFace = useBold;
+    return face;
+}
+
 TTF_Font* DialogFonts::Face(const TextStyle& style, TextScript script) {
     if (!Available()) return nullptr;
     const auto key = std::make_tuple(style.points, style.bold, style.italic, style.underline, script);
     auto it = m_faces.find(key);
     if (it != m_faces.end()) return it->second;
-    const ScriptFace& look = kScriptFaces[static_cast<int>(script)];
-    TTF_Font* face = nullptr;
     bool boldFile = false;
-    if (look.regular != nullptr) {
-        // The script's own face, shaped by HarfBuzz: joined letters, conjuncts, right to left.
-        const std::string bold = std::string(kNotoFolder) + look.bold;
-        const std::string regular = std::string(kNotoFolder) + look.regular;
-        std::error_code ec;
-        boldFile = style.bold && std::filesystem::is_regular_file(bold, ec);
-        face = TTF_OpenFontDPI((boldFile ? bold : regular).c_str(), style.points, kDesignDpi, kDesignDpi);
-        if (face != nullptr) {
-            TTF_SetFontDirection(face, look.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-            TTF_SetFontScriptName(face, look.scriptName);
-        }
-    }
+    TTF_Font* face = OpenScriptFace(script, style.points, style.bold, &boldFile);
     // Without the script's face the letters come out as boxes, but the words keep their place.
     if (face == nullptr) face = TTF_OpenFontDPI(m_file.c_str(), style.points, kDesignDpi, kDesignDpi);
     if (face != nullptr) {

@@ -28,6 +28,10 @@ enum class TextScript { Latin, Arabic, Devanagari };
 TextScript ScriptOf(const std::string& text);
 // The text as the script's face draws it (Arabic quotes for straight double quotes).
 std::string ForScript(const std::string& text, TextScript script);
+// Opens the face of a script other than Latin at `points` (96 dots per inch), set for shaping
+// (its direction and script); null for Latin or when the face is not installed. `boldFace`
+// tells whether a bold face was found (else the caller emboldens the regular one).
+_TTF_Font* OpenScriptFace(TextScript script, int points, bool bold, bool* boldFace = nullptr);
 
 // The faces the dialogs use, opened on first use and kept: Liberation Sans for Latin, Greek and
 // Cyrillic, Noto Sans Arabic and Noto Sans Devanagari (fonts-noto-core) for those scripts, each
