@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/globals.h"
+#include "platform/language.h"
 #include "platform/platform.h"
 #include "platform/sdl/png_io.h"
 #include "platform/sdl/sdl_draw_device.h"
@@ -98,6 +99,9 @@ bool FamilyControls::ChangeSetting(const std::string& name, const std::string& v
     if (!m_settings.Change(name, value)) return false;
     ApplySound();
     ApplyPicture();
+    // A new language speaks from the next line on: its catalog for words, its folder for the
+    // spoken lines and pictures loaded from now.
+    if (name == "language" && Services().files) UseLanguage(value, Services().files->Root());
     // Kept at once: a settings screen whose change is lost when the power goes would puzzle a
     // parent more than a file written a few times. One that cannot be kept is said so.
     if (!Save())

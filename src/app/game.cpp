@@ -13,6 +13,7 @@
 #include "engine/globals.h"
 #include "engine/object_types.h"
 #include "engine/strings.h"
+#include "platform/catalog.h"
 #include "platform/sdl/png_io.h"
 #include "platform/sdl/sdl_window.h"
 #include "puzzle/keep_clear.h"
@@ -157,7 +158,7 @@ bool Game::CreateDevice() {
     if (!m_services.CreateWindowAndDevice(m_options, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         Services().dialogs->MessageBox(
-            "No suitable device was found to initialize D3D. Application will now exit.", kGameTitle,
+            Tr("No suitable device was found to initialize D3D. Application will now exit."), kGameTitle,
             BoxIcon::Error);
         m_exitCode = 1;
         return false;
@@ -166,8 +167,9 @@ bool Game::CreateDevice() {
         // The box is for a machine where no accelerated renderer could be made; the software
         // renderer taken in place of OpenGL on a software rasterizer is a choice for speed.
         if (w->Origin() == RendererOrigin::SoftwareFallback) {
-            Services().dialogs->MessageBox("No hardware support found. Switching to reference rasterizer.",
-                                           kGameTitle, BoxIcon::Information);
+            Services().dialogs->MessageBox(
+                Tr("No hardware support found. Switching to reference rasterizer."), kGameTitle,
+                BoxIcon::Information);
         }
         // A present that waits for the display holds the loop up to a refresh: timers that fall
         // due meanwhile keep their phase, so frames and puzzle ticks keep 35 ms and 100 ms.

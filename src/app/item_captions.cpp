@@ -9,6 +9,7 @@
 #include "dialogs/dialog_text.h"
 #include "engine/globals.h"
 #include "engine/strings.h"
+#include "platform/catalog.h"
 #include "platform/platform.h"
 
 namespace zg {
@@ -56,7 +57,7 @@ std::string ItemCaptionText(const std::string& itemName) {
     CaptionState& state = State();
     if (!state.loaded) LoadTables(state);
     const auto it = state.words.find(ToLowerAscii(itemName));
-    return it != state.words.end() ? it->second : itemName;
+    return it != state.words.end() ? Tr(it->second) : itemName;
 }
 
 Picture DrawItemCaption(const std::string& text) {

@@ -10,7 +10,8 @@
 
 namespace zg {
 
-// The words for an item object name (ignoring case); the name itself when no table has it.
+// The words for an item object name (ignoring case) in the chosen language; the name itself
+// when no table has it.
 std::string ItemCaptionText(const std::string& itemName);
 // The caption in the game's look: white rounded words on a dark pill with a golden edge.
 // Empty when no fonts are installed.

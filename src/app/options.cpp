@@ -66,6 +66,8 @@ std::string UsageText() {
            "                     pieces of the screen's board (and each launch direction), print\n"
            "                     how many win of how many were tried, and one winning placement\n"
            "                     as an action file for --simulate\n"
+           "  --language CODE    speak and write the language CODE (fr, de, pt_BR ...) for this\n"
+           "                     run; en is English\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
 }
@@ -110,6 +112,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
             o.record = true;
         } else if (arg == "--replay") {
             if (!value(o.replay)) return r;
+        } else if (arg == "--language") {
+            if (!value(o.language)) return r;
         } else if (arg == "--data") {
             if (!value(o.dataDir)) return r;
         } else if (arg == "--screenshot") {

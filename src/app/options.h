@@ -28,6 +28,7 @@ struct Options {
     bool portable = false;         // --portable: keep every file the game writes in the game folder
     std::string solve;             // --solve SCREEN: try the placements of a puzzle screen's board
     bool personalize = false;      // --personalize: the photo wizard in front of the start prompt
+    std::string language;          // --language CODE: the language of this run (empty: as chosen)
     bool help = false;
     bool version = false;
 };

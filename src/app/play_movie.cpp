@@ -8,6 +8,7 @@
 #include "capture/desktop_launcher.h"
 #include "capture/movie_file.h"
 #include "capture/movie_player.h"
+#include "platform/catalog.h"
 #include "platform/sdl/png_io.h"
 #include "platform/sdl/sdl_draw_device.h"
 #include "platform/sdl/sdl_window.h"
@@ -45,7 +46,7 @@ int RunMoviePlayer(const Options& options) {
     std::unique_ptr<SdlWindow> window =
         SdlWindow::Create(options.windowed ? WindowMode::Windowed : WindowMode::FullScreen, &error);
     if (!window) return Fail(error);
-    SDL_SetWindowTitle(window->Handle(), kThoughtExperimentTitle);
+    SDL_SetWindowTitle(window->Handle(), Tr(kThoughtExperimentTitle).c_str());
     int code = 1;
     {
         std::unique_ptr<SdlDrawDevice> device = SdlDrawDevice::ForRenderer(window->Renderer(), &error);

@@ -15,12 +15,14 @@
 #include "app/options.h"
 #include "app/personalize_entry.h"
 #include "app/play_movie.h"
+#include "app/settings.h"
 #include "app/simulate.h"
 #include "app/single_instance.h"
 #include "app/solve.h"
 #include "app/start_prompt.h"
 #include "app/verify.h"
 #include "platform/forked_children.h"
+#include "platform/language.h"
 #include "platform/random.h"
 #include "platform/sdl/sdl_dialogs.h"
 #include "platform/user_paths.h"
@@ -62,6 +64,14 @@ fs::path ProgramFolder(const char* argv0) {
 
 }  // namespace
 
+std::string ChosenLanguage(const Options& o, const fs::path& data) {
+    if (!o.language.empty()) return o.language;
+    const UserPaths paths = DecideUserPaths({data, !o.dataDir.empty(), o.portable}, ProcessEnvironment());
+    const GameSettings settings = GameSettings::Load(paths.SettingsFile());
+    if (!settings.language.empty()) return settings.language;
+    return SystemLanguage(InstalledLanguages(data), ProcessEnvironment());
+}
+
 int RunProgram(int argc, char** argv) {
     // A message box (shown by a process SDL forks) must not outlive the game.
     EndForkedChildrenWithTheGame();
@@ -101,6 +111,8 @@ int RunProgram(int argc, char** argv) {
         seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     }
     SeedRandom(seed);
+
+    UseLanguage(ChosenLanguage(o, data), data);
 
     RegisterGameObjectTypes();
     InstallPuzzleServices();

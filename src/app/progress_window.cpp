@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <system_error>
 
 #include "app/record_reader.h"
+#include "dialogs/dialog_text.h"
 #include "engine/globals.h"
 #include "engine/strings.h"
 #include "platform/font_files.h"
+#include "platform/catalog.h"
 #include "platform/sdl/renderer_choice.h"
 
 namespace zg {
@@ -34,7 +39,6 @@ constexpr SDL_Color kBevelLightInner = FromBgr(0xE0E0E0);
 constexpr SDL_Color kBevelDark = FromBgr(0x404040);
 constexpr SDL_Color kBevelDarkInner = FromBgr(0x808080);
 
-constexpr const char* kCaption = "Loading Game...";
 constexpr const char* kLinkText = "zindlesgenius.example";
 // "Arial 36" on the desktops the window was designed for: points at 96 dots per inch.
 constexpr int kCaptionPoints = 36;
@@ -70,11 +74,10 @@ void FillRoundedRect(SDL_Surface* surface, int x, int y, int w, int h, int radiu
     }
 }
 
-// Text drawn with its alpha over what is there; the bytes are taken as Latin-1, the nearest
-// to the game's code page that the font library offers.
+// UTF-8 text drawn with its alpha over what is there.
 int DrawText(SDL_Surface* surface, TTF_Font* font, const std::string& text, int x, int y, SDL_Color c) {
     if (font == nullptr || text.empty()) return 0;
-    SDL_Surface* rendered = TTF_RenderText_Blended(font, text.c_str(), c);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), c);
     if (rendered == nullptr) return 0;
     SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_BLEND);
     SDL_Rect at{x, y, rendered->w, rendered->h};
@@ -105,6 +108,8 @@ struct frmProgressBar::Fonts {
         if (link != nullptr) TTF_SetFontStyle(link, TTF_STYLE_UNDERLINE);
     }
     ~Fonts() {
+        for (auto& [script, face] : scripts)
+            if (face != nullptr) TTF_CloseFont(face);
         if (caption != nullptr) TTF_CloseFont(caption);
         if (link != nullptr) TTF_CloseFont(link);
         if (started) TTF_Quit();
@@ -112,9 +117,20 @@ struct frmProgressBar::Fonts {
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
+    // The caption's face for `text`: Liberation Sans, or the face of the script it is written in.
+    TTF_Font* CaptionFor(const std::string& text) {
+        const TextScript script = ScriptOf(text);
+        if (script == TextScript::Latin || !started) return caption;
+        auto found = scripts.find(script);
+        if (found == scripts.end())
+            found = scripts.emplace(script, OpenScriptFace(script, kCaptionPoints, false)).first;
+        return found->second != nullptr ? found->second : caption;
+    }
+
     bool started = false;
     TTF_Font* caption = nullptr;
     TTF_Font* link = nullptr;
+    std::map<TextScript, TTF_Font*> scripts;
 };
 
 const std::string& FindDialogFont() {
@@ -165,7 +181,7 @@ void frmProgressBar::RegisterTick() {
 void frmProgressBar::UpdateProgressbar(const std::string& percentage) {
     const double width = static_cast<double>(kBarFullWidth) * PercentValue(percentage) / 100.0;
     m_barWidth = static_cast<int>(std::lrint(std::clamp(width, 0.0, static_cast<double>(kBarFullWidth))));
-    m_percentLabel = percentage + "% loaded";
+    m_percentLabel = TrFormat("%s%% loaded", {percentage});
     Present();
 }
 
@@ -182,15 +198,17 @@ SurfacePtr frmProgressBar::RenderSurface() const {
     SDL_Surface* s = surface.get();
     if (!m_fonts) m_fonts = std::make_unique<Fonts>();
     Fill(s, 0, 0, kWidth, kHeight, kBackColour);
-    DrawText(s, m_fonts->caption, kCaption, kLabelX, kCaptionY, kCaptionColour);
+    const std::string caption = Tr("Loading Game...");
+    DrawText(s, m_fonts->CaptionFor(caption), ForScript(caption, ScriptOf(caption)), kLabelX, kCaptionY,
+             kCaptionColour);
     // The bar's border is its outermost pixel line, the fill inside it.
     FillRoundedRect(s, kBarX, kBarY, m_barWidth, kBarHeight, kBarCornerRadius, kBarBorder);
     FillRoundedRect(s, kBarX + 1, kBarY + 1, m_barWidth - 2, kBarHeight - 2, kBarCornerRadius - 1, kBarFill);
-    DrawText(s, m_fonts->caption, m_percentLabel, kLabelX, kPercentY, kCaptionColour);
+    DrawText(s, m_fonts->CaptionFor(m_percentLabel), m_percentLabel, kLabelX, kPercentY, kCaptionColour);
     if (m_fonts->link != nullptr) {
         int w = 0;
         int h = 0;
-        TTF_SizeText(m_fonts->link, kLinkText, &w, &h);
+        TTF_SizeUTF8(m_fonts->link, kLinkText, &w, &h);
         DrawText(s, m_fonts->link, kLinkText, kWidth - kLabelX - w, kHeight - 8 - h, kLinkColour);
     }
     LoadBorders(s);

@@ -1,6 +1,7 @@
 #include "app/prompt_dialogs.h"
 
 #include "engine/strings.h"
+#include "platform/catalog.h"
 #include "platform/platform.h"
 
 namespace zg {
@@ -25,7 +26,8 @@ void AddTitleAndHeading(DialogForm& form, const std::string& heading, int headin
                     TextAlign::Centre);
 }
 
-OptionButton* AddOption(DialogForm& form, const Frame* frame, int x, int y, int w, const char* caption) {
+OptionButton* AddOption(DialogForm& form, const Frame* frame, int x, int y, int w,
+                        const std::string& caption) {
     return &form.Add<OptionButton>(Rect{x, y, w, kOptionHeight}, caption, kOptionStyle, frame);
 }
 
@@ -74,8 +76,8 @@ MakerLinks LoadMakerLinks() {
 }
 
 PobbletonPrompt::PobbletonPrompt(const MakerLinks& links)
-    : DialogForm("PobbletonPrompt", "Zindle's Genius", kWidth, kHeight, kDialogLightBlue) {
-    AddTitleAndHeading(*this, "Please Select an Option...");
+    : DialogForm("PobbletonPrompt", Tr("Zindle's Genius"), kWidth, kHeight, kDialogLightBlue) {
+    AddTitleAndHeading(*this, Tr("Please Select an Option..."));
     AddImageButton(1, DialogPicture("playgame"), DialogPicture("playgame_hover"), 100, 100, Forward(onPlay));
     // The photo-personalization entry: its normal image (a second Game Options picture) is
     // never made visible, so the player cannot reach it.
@@ -86,7 +88,7 @@ PobbletonPrompt::PobbletonPrompt(const MakerLinks& links)
     AddImageButton(5, DialogPicture("gameoptions"), DialogPicture("gameoptions_hover"), 100, 180,
                    Forward(onOptions));
     AddCaptionButtons(7, Forward(onClose));
-    visitLabel = &Add<Label>(Rect{20, 262, 400, 20}, "Visit Pemberlux For More Fun Games", kVisitStyle,
+    visitLabel = &Add<Label>(Rect{20, 262, 400, 20}, Tr("Visit Pemberlux For More Fun Games"), kVisitStyle,
                              TextAlign::Centre);
     webLabel = &Add<Label>(Rect{20, 286, 400, 40}, links.address + "\n" + links.tagline, kLinkStyle,
                            TextAlign::Centre);
@@ -97,25 +99,25 @@ PobbletonPrompt::PobbletonPrompt(const MakerLinks& links)
 }
 
 frmOptionsMenu::frmOptionsMenu(const MakerLinks& links)
-    : DialogForm("frmOptionsMenu", "Zindle's Genius", kWidth, kHeight, kDialogLightBlue) {
-    AddTitleAndHeading(*this, "Game Options...");
-    const Frame& difficulty = Add<Frame>(Rect{24, 92, 432, 62}, "Difficulty Level", kFrameStyle);
-    easy = AddOption(*this, &difficulty, 56, 120, 110, "Easy");
-    normal = AddOption(*this, &difficulty, 194, 120, 110, "Normal");
-    hard = AddOption(*this, &difficulty, 332, 120, 110, "Hard");
-    const Frame& reset =
-        Add<Frame>(Rect{24, 166, 432, 62}, "Yes, I Want To Reset The Game And Start Over Again", kFrameStyle);
-    resetYes = AddOption(*this, &reset, 56, 194, 110, "Yes");
-    resetNo = AddOption(*this, &reset, 194, 194, 110, "No");
+    : DialogForm("frmOptionsMenu", Tr("Zindle's Genius"), kWidth, kHeight, kDialogLightBlue) {
+    AddTitleAndHeading(*this, Tr("Game Options..."));
+    const Frame& difficulty = Add<Frame>(Rect{24, 92, 432, 62}, Tr("Difficulty Level"), kFrameStyle);
+    easy = AddOption(*this, &difficulty, 56, 120, 110, Tr("Easy"));
+    normal = AddOption(*this, &difficulty, 194, 120, 110, Tr("Normal"));
+    hard = AddOption(*this, &difficulty, 332, 120, 110, Tr("Hard"));
+    const Frame& reset = Add<Frame>(Rect{24, 166, 432, 62},
+                                    Tr("Yes, I Want To Reset The Game And Start Over Again"), kFrameStyle);
+    resetYes = AddOption(*this, &reset, 56, 194, 110, Tr("Yes"));
+    resetNo = AddOption(*this, &reset, 194, 194, 110, Tr("No"));
     resetNo->selected = true;
     // Present but hidden: the photo feature is switched only through "Personalize.txt" and the
     // colour depth is only stored.
-    photoFrame = &Add<Frame>(Rect{24, 240, 200, 62}, "Your Child's Photo in the Game", kFrameStyle);
-    photoOff = AddOption(*this, photoFrame, 44, 268, 70, "Off");
-    photoOn = AddOption(*this, photoFrame, 124, 268, 70, "On");
-    graphicsFrame = &Add<Frame>(Rect{256, 240, 200, 62}, "Graphics Mode", kFrameStyle);
-    bits32 = AddOption(*this, graphicsFrame, 276, 268, 80, "32-bit");
-    bits16 = AddOption(*this, graphicsFrame, 366, 268, 80, "16-bit");
+    photoFrame = &Add<Frame>(Rect{24, 240, 200, 62}, Tr("Your Child's Photo in the Game"), kFrameStyle);
+    photoOff = AddOption(*this, photoFrame, 44, 268, 70, Tr("Off"));
+    photoOn = AddOption(*this, photoFrame, 124, 268, 70, Tr("On"));
+    graphicsFrame = &Add<Frame>(Rect{256, 240, 200, 62}, Tr("Graphics Mode"), kFrameStyle);
+    bits32 = AddOption(*this, graphicsFrame, 276, 268, 80, Tr("32-bit"));
+    bits16 = AddOption(*this, graphicsFrame, 366, 268, 80, Tr("16-bit"));
     photoFrame->visible = false;
     graphicsFrame->visible = false;
     AddOkButton(*this, (kWidth - kOkWidth) / 2, 246, Forward(onDone));
@@ -143,12 +145,12 @@ bool frmOptionsMenu::Apply(PreferenceState& state) const {
 }
 
 frmDifficultyMenu::frmDifficultyMenu()
-    : DialogForm("frmDifficultyMenu", "Options Menu -- Zindle's Genius", kWidth, kHeight, kDialogBlack) {
-    AddTitleAndHeading(*this, "Select Child's Age...");
-    const Frame& group = Add<Frame>(Rect{60, 96, 300, 124}, "Age Group", kFrameStyle);
-    age34 = AddOption(*this, &group, 100, 126, 220, "3 - 4 Years Old");
-    age57 = AddOption(*this, &group, 100, 156, 220, "5 - 7 Years Old");
-    age8 = AddOption(*this, &group, 100, 186, 220, "8+ Years Old");
+    : DialogForm("frmDifficultyMenu", Tr("Options Menu -- Zindle's Genius"), kWidth, kHeight, kDialogBlack) {
+    AddTitleAndHeading(*this, Tr("Select Child's Age..."));
+    const Frame& group = Add<Frame>(Rect{60, 96, 300, 124}, Tr("Age Group"), kFrameStyle);
+    age34 = AddOption(*this, &group, 100, 126, 220, Tr("3 - 4 Years Old"));
+    age57 = AddOption(*this, &group, 100, 156, 220, Tr("5 - 7 Years Old"));
+    age8 = AddOption(*this, &group, 100, 186, 220, Tr("8+ Years Old"));
     AddOkButton(*this, (kWidth - kOkWidth) / 2, 240, Forward(onDone));
     AddCaptionButtons(3, Forward(onDone));
 }
@@ -159,14 +161,15 @@ std::string frmDifficultyMenu::ChosenLevel() const {
     return "Normal";
 }
 
-frmSafeMode::frmSafeMode() : DialogForm("frmSafeMode", "Zindle's Genius", kWidth, kHeight, kDialogBlack) {
+frmSafeMode::frmSafeMode() : DialogForm("frmSafeMode", Tr("Zindle's Genius"), kWidth, kHeight, kDialogBlack) {
     Add<Label>(Rect{16, 16, kWidth - 140, 22}, Caption(), kTitleStyle);
-    Add<Label>(Rect{24, 54, kWidth - 48, 60},
-               "If the game freezed the last time you played, please select \"Safe Mode\" and click \"Ok\"",
-               TextStyle{13, true, false, false, kDialogYellow}, TextAlign::Centre);
-    const Frame& mode = Add<Frame>(Rect{70, 122, 300, 96}, "Game Mode", kFrameStyle);
-    safeMode = AddOption(*this, &mode, 110, 152, 200, "Safe Mode");
-    normalMode = AddOption(*this, &mode, 110, 182, 200, "Normal Mode");
+    Add<Label>(
+        Rect{24, 54, kWidth - 48, 60},
+        Tr("If the game freezed the last time you played, please select \"Safe Mode\" and click \"Ok\""),
+        TextStyle{13, true, false, false, kDialogYellow}, TextAlign::Centre);
+    const Frame& mode = Add<Frame>(Rect{70, 122, 300, 96}, Tr("Game Mode"), kFrameStyle);
+    safeMode = AddOption(*this, &mode, 110, 152, 200, Tr("Safe Mode"));
+    normalMode = AddOption(*this, &mode, 110, 182, 200, Tr("Normal Mode"));
     safeMode->selected = true;
     AddOkButton(*this, (kWidth - kOkWidth) / 2, 240, Forward(onDone));
     AddCaptionButtons(3, Forward(onClose));

@@ -5,6 +5,7 @@
 
 #include "dialogs/canvas.h"
 #include "dialogs/dialog_text.h"
+#include "platform/catalog.h"
 
 namespace zg {
 
@@ -34,7 +35,7 @@ Picture ScreenshotNote::MakeCard(const std::string& fileName) {
     // The folder's own name and the file's: where to look, without the whole path.
     const std::filesystem::path path(fileName);
     const std::string folder = path.parent_path().filename().string();
-    return MakeTextCard("Picture saved", (folder.empty() ? "" : folder + "/") + path.filename().string());
+    return MakeTextCard(Tr("Picture saved"), (folder.empty() ? "" : folder + "/") + path.filename().string());
 }
 
 Picture ScreenshotNote::MakeTextCard(const std::string& title, const std::string& detail) {

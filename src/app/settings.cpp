@@ -57,6 +57,17 @@ bool ReadChoice(const std::vector<std::string>& words, const char* yes, const ch
     return true;
 }
 
+// A language code names a catalog file: letters, digits and "_" only. "system" clears it.
+bool ReadLanguage(const std::vector<std::string>& words, std::string& out) {
+    if (words.size() != 2 || words[1].size() > 16) return false;
+    for (char c : words[1]) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    }
+    out = Lower(words[1]) == "system" ? "" : words[1];
+    return true;
+}
+
 // One line's words into the settings; false when the line is no setting or its value cannot be
 // read (the setting then keeps its value).
 bool ApplyLine(const std::vector<std::string>& words, GameSettings& s) {
@@ -72,6 +83,7 @@ bool ApplyLine(const std::vector<std::string>& words, GameSettings& s) {
     if (name == "fullscreen") return ReadBool(words, s.fullScreen);
     if (name == "scaling") return ReadChoice(words, "integer", "fit", s.integerScaling);
     if (name == "filtering") return ReadChoice(words, "smooth", "sharp", s.smoothFiltering);
+    if (name == "language") return ReadLanguage(words, s.language);
     WindowPlace w;
     if (name == "window" && words.size() == 5 && ReadInt(words[1], w.x) && ReadInt(words[2], w.y) &&
         ReadInt(words[3], w.width) && ReadInt(words[4], w.height) && w.width >= 200 && w.height >= 150 &&
@@ -131,6 +143,7 @@ std::string GameSettings::Format() const {
         << "parentlock " << Word(parentLock) << "\n"
         << "largepointer " << Word(largePointer) << "\n"
         << "fullscreen " << Word(fullScreen) << "\n";
+    if (!language.empty()) out << "language " << language << "\n";
     if (window)
         out << "window " << window->x << " " << window->y << " " << window->width << " " << window->height
             << "\n";

@@ -14,6 +14,8 @@
 //     largepointer false
 //     fullscreen true
 //     window 120 80 1024 768   (x y width height of the window when not full screen)
+//     language fr          (the game's language by its catalog's code; "system" or none: the
+//                           system's language)
 //
 // Unknown names and values out of range are ignored (a later version's file still loads), so a
 // line written by hand that cannot be read keeps the default, and is reported. The parent lock
@@ -45,6 +47,7 @@ struct GameSettings {
     bool largePointer = false;
     bool fullScreen = true;
     std::optional<WindowPlace> window;  // none until the window was placed once
+    std::string language;               // a catalog's code ("fr", "pt_BR"); empty: the system's
 
     bool operator==(const GameSettings&) const = default;
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/catalog.h"
 #include "platform/dialogs.h"
 
 namespace zg {
@@ -46,7 +47,7 @@ SingleInstanceLock::~SingleInstanceLock() {
 }
 
 std::string AlreadyRunningMessage() {
-    return std::string("Another version of ") + kGameTitle + " is already running";
+    return TrFormat("Another version of %s is already running", {kGameTitle});
 }
 
 }  // namespace zg

@@ -125,7 +125,7 @@ void SpokenCaptions::MakeBox(DrawDevice& device, const std::string& words) {
     const std::vector<std::string> lines = m_fonts.Wrap(words, span - 2 * kPad, style);
     int widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, m_fonts.Measure(line, style).first);
-    const int lineHeight = m_fonts.LineHeight(style);
+    const int lineHeight = m_fonts.LineHeight(style, words);
     const int w = std::min(span, widest + 2 * kPad);
     const int h = static_cast<int>(lines.size()) * lineHeight + 2 * kPad - 6;
     Picture box = RoundedBox(w, h);

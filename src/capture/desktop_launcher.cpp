@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/catalog.h"
 #include "platform/files.h"
 
 namespace zg {
@@ -114,8 +115,8 @@ std::string QuoteExecArgument(const std::string& arg) {
 
 std::string LauncherText(const fs::path& program, const fs::path& movie) {
     return std::string("[Desktop Entry]\n") + "Type=Application\n" + "Version=1.0\n" +
-           "Name=" + kThoughtExperimentTitle + "\n" +
-           "Comment=Plays a thought experiment recorded in Zindle's Genius\n" +
+           "Name=" + Tr(kThoughtExperimentTitle) + "\n" +
+           "Comment=" + Tr("Plays a thought experiment recorded in Zindle's Genius") + "\n" +
            "Exec=" + QuoteExecArgument(program.string()) + " --play-movie " +
            QuoteExecArgument(movie.string()) + "\n" + "Terminal=false\n" + "Categories=Game;KidsGame;\n";
 }

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/catalog.h"
+
 namespace zg {
 
-inline constexpr const char* kThoughtExperimentTitle = "About Zindle's Genius Thought Experiment";
+// English; shown through Tr.
+inline constexpr const char* kThoughtExperimentTitle = N_("About Zindle's Genius Thought Experiment");
 
 // The user's desktop folder: XDG_DESKTOP_DIR when set to an absolute path, else the
 // XDG_DESKTOP_DIR line of the user-dirs file ($XDG_CONFIG_HOME/user-dirs.dirs, by default

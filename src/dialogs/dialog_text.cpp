@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/font_files.h"
 
 namespace zg {
@@ -52,6 +56,50 @@ bool IsUtf8(const std::string& text) {
     return true;
 }
 
+
+struct ScriptFace {
+    const char* regular;
+    const char* bold;
+    const char* scriptName;  // ISO 15924, for HarfBuzz
+    bool rightToLeft;
+};
+
+constexpr ScriptFace kScriptFaces[] = {
+    {nullptr, nullptr, "Latn", false},  // Liberation Sans: Latin, Greek and Cyrillic
+    {kArabicFont.data(), kArabicBoldFont.data(), "Arab", true},
+    {kDevanagariFont.data(), kDevanagariBoldFont.data(), "Deva", false},
+};
+
+// The next code point of UTF-8 text at `i` (advanced past it); a broken byte counts as itself.
+uint32_t NextCodePoint(const std::string& text, size_t& i) {
+    const auto c = static_cast<unsigned char>(text[i++]);
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    uint32_t code = more == 3 ? c & 0x07 : more == 2 ? c & 0x0F : more == 1 ? c & 0x1F : c;
+    while (more-- > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+        code = (code << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    return code;
+}
+
+bool IsLetterOfLatinFace(uint32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c < 0x0590);
+}
+
+}  // namespace
+
+TextScript ScriptOf(const std::string& text) {
+    // The first letter decides: a line is written in one script.
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t c = NextCodePoint(text, i);
+        if ((c >= 0x0600 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+            return TextScript::Arabic;
+        if ((c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF)) return TextScript::Devanagari;
+        if (IsLetterOfLatinFace(c)) return TextScript::Latin;
+    }
+    return TextScript::Latin;
+}
+
+namespace {
+
 }  // namespace
 
 const std::string& DialogFontFile() {
@@ -70,15 +118,53 @@ DialogFonts::~DialogFonts() {
     if (m_started) TTF_Quit();
 }
 
-TTF_Font* DialogFonts::Face(const TextStyle& style) {
+std::string ForScript(const std::string& text, TextScript script) {
+    // Noto Sans Arabic has no straight double quote: Arabic writes its quotes as guillemets,
+    // which the shaping mirrors for right to left.
+    if (script != TextScript::Arabic || text.find('"') == std::string::npos) return text;
+    std::string out;
+    bool open = true;
+    for (char c : text) {
+        if (c != '"') {
+            out += c;
+            continue;
+        }
+        out += open ? "\xC2\xAB" : "\xC2\xBB";
+        open = !open;
+    }
+    return out;
+}
+
+_TTF_Font* OpenScriptFace(TextScript script, int points, bool bold, bool* boldFace) {
+    const ScriptFace& look = kScriptFaces[static_cast<int>(script)];
+    if (boldFace) *boldFace = false;
+    if (look.regular == nullptr) return nullptr;
+    // The script's own face, shaped by HarfBuzz: joined letters, conjuncts, right to left.
+    const std::string boldFile = FontFilePath(look.bold);
+    const std::string regularFile = FontFilePath(look.regular);
+    if (regularFile.empty()) return nullptr;
+    const bool useBold = bold && !boldFile.empty();
+    TTF_Font* face =
+        TTF_OpenFontDPI((useBold ? boldFile : regularFile).c_str(), points, kDesignDpi, kDesignDpi);
+    if (face == nullptr) return nullptr;
+    TTF_SetFontDirection(face, look.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(face, look.scriptName);
+    if (boldFace) *boldFace = useBold;
+    return face;
+}
+
+TTF_Font* DialogFonts::Face(const TextStyle& style, TextScript script) {
     if (!Available()) return nullptr;
-    const auto key = std::make_tuple(style.points, style.bold, style.italic, style.underline);
+    const auto key = std::make_tuple(style.points, style.bold, style.italic, style.underline, script);
     auto it = m_faces.find(key);
     if (it != m_faces.end()) return it->second;
-    TTF_Font* face = TTF_OpenFontDPI(m_file.c_str(), style.points, kDesignDpi, kDesignDpi);
+    bool boldFile = false;
+    TTF_Font* face = OpenScriptFace(script, style.points, style.bold, &boldFile);
+    // Without the script's face the letters come out as boxes, but the words keep their place.
+    if (face == nullptr) face = TTF_OpenFontDPI(m_file.c_str(), style.points, kDesignDpi, kDesignDpi);
     if (face != nullptr) {
         int flags = TTF_STYLE_NORMAL;
-        if (style.bold) flags |= TTF_STYLE_BOLD;
+        if (style.bold && !boldFile) flags |= TTF_STYLE_BOLD;
         if (style.italic) flags |= TTF_STYLE_ITALIC;
         if (style.underline) flags |= TTF_STYLE_UNDERLINE;
         TTF_SetFontStyle(face, flags);
@@ -88,12 +174,13 @@ TTF_Font* DialogFonts::Face(const TextStyle& style) {
 }
 
 std::pair<int, int> DialogFonts::Measure(const std::string& text, const TextStyle& style) {
-    TTF_Font* face = Face(style);
+    const TextScript script = ScriptOf(text);
+    TTF_Font* face = Face(style, script);
     if (face == nullptr || text.empty()) return {0, face != nullptr ? TTF_FontHeight(face) : 0};
     int w = 0;
     int h = 0;
     if (IsUtf8(text)) {
-        TTF_SizeUTF8(face, text.c_str(), &w, &h);
+        TTF_SizeUTF8(face, ForScript(text, script).c_str(), &w, &h);
     } else {
         TTF_SizeText(face, text.c_str(), &w, &h);
     }
@@ -101,17 +188,24 @@ std::pair<int, int> DialogFonts::Measure(const std::string& text, const TextStyl
 }
 
 int DialogFonts::LineHeight(const TextStyle& style) {
-    TTF_Font* face = Face(style);
+    TTF_Font* face = Face(style, TextScript::Latin);
     return face != nullptr ? TTF_FontLineSkip(face) : 0;
 }
 
+int DialogFonts::LineHeight(const TextStyle& style, const std::string& text) {
+    const TextScript script = ScriptOf(text);
+    TTF_Font* face = script == TextScript::Latin ? nullptr : Face(style, script);
+    return std::max(LineHeight(style), face != nullptr ? TTF_FontLineSkip(face) : 0);
+}
+
 void DialogFonts::DrawLine(Picture& target, const std::string& text, int x, int y, const TextStyle& style) {
-    TTF_Font* face = Face(style);
+    const TextScript script = ScriptOf(text);
+    TTF_Font* face = Face(style, script);
     if (face == nullptr || text.empty()) return;
     const uint32_t c = style.colour;
     const SDL_Color colour{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c),
                            0xFF};
-    SDL_Surface* rendered = IsUtf8(text) ? TTF_RenderUTF8_Blended(face, text.c_str(), colour)
+    SDL_Surface* rendered = IsUtf8(text) ? TTF_RenderUTF8_Blended(face, ForScript(text, script).c_str(), colour)
                                          : TTF_RenderText_Blended(face, text.c_str(), colour);
     if (rendered == nullptr) return;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -133,7 +227,9 @@ void DialogFonts::DrawLine(Picture& target, const std::string& text, int x, int 
     DrawPicture(target, glyphs, x, y);
 }
 
-std::vector<std::string> DialogFonts::Wrap(const std::string& text, int width, const TextStyle& style) {
+std::vector<std::string> DialogFonts::Wrap(const std::string& given, int width, const TextStyle& style) {
+    // Quotes are paired over the whole text, before it is broken into lines.
+    const std::string text = ForScript(given, ScriptOf(given));
     std::vector<std::string> lines;
     size_t start = 0;
     while (start <= text.size()) {
@@ -161,13 +257,31 @@ std::vector<std::string> DialogFonts::Wrap(const std::string& text, int width, c
     return lines;
 }
 
-void DialogFonts::DrawBlock(Picture& target, const std::string& text, const Rect& box, const TextStyle& style,
+TextStyle DialogFonts::FitStyle(const std::string& text, const Rect& box, const TextStyle& style) {
+    // Wrapped lines that would run out of the box, or a word wider than it, make the letters
+    // smaller (down to 7 points) rather than cut them off.
+    TextStyle fitted = style;
+    while (fitted.points > 7) {
+        const std::vector<std::string> lines = Wrap(text, box.w, fitted);
+        const int skip = LineHeight(fitted, text);
+        bool fits = static_cast<int>(lines.size()) * skip <= box.h + skip / 2;
+        for (const std::string& line : lines) fits = fits && Measure(line, fitted).first <= box.w;
+        if (fits) break;
+        --fitted.points;
+    }
+    return fitted;
+}
+
+void DialogFonts::DrawBlock(Picture& target, const std::string& text, const Rect& box, const TextStyle& given,
                             TextAlign align) {
-    const int skip = LineHeight(style);
+    const TextStyle style = FitStyle(text, box, given);
+    const int skip = LineHeight(style, text);
     int y = box.y;
     for (const std::string& line : Wrap(text, box.w, style)) {
         if (y + skip > box.Bottom() + skip / 2) break;
         const int w = Measure(line, style).first;
+        // A right-to-left line starts at the right where a left-to-right one starts at the left.
+        if (align == TextAlign::Left && ScriptOf(line) == TextScript::Arabic) align = TextAlign::Right;
         int x = box.x;
         if (align == TextAlign::Centre) x = box.x + (box.w - w) / 2;
         if (align == TextAlign::Right) x = box.Right() - w;

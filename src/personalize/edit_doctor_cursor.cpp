@@ -5,6 +5,7 @@
 #include "personalize/bmp_file.h"
 #include "personalize/picture_ops.h"
 #include "personalize/stage_look.h"
+#include "platform/catalog.h"
 
 namespace zg {
 
@@ -24,10 +25,10 @@ Picture ReadOrEmpty(const char* gamePath) {
 }  // namespace
 
 frmEditDoctorCursor::frmEditDoctorCursor()
-    : DialogForm("frmEditDoctorCursor", "Move the Head Onto the Doctor's Suit", kWidth, kHeight,
+    : DialogForm("frmEditDoctorCursor", Tr("Move the Head Onto the Doctor's Suit"), kWidth, kHeight,
                  kDialogBlack) {
-    AddStageTitle(*this, "Stage 3 of 4", 44);
-    Add<Label>(Rect{24, 78, kWidth - 48, 24}, "Move the face so that it aligns with the doctor's coat. ",
+    AddStageTitle(*this, Tr("Stage 3 of 4"), 44);
+    Add<Label>(Rect{24, 78, kWidth - 48, 24}, Tr("Move the face so that it aligns with the doctor's coat. "),
                kStageTextStyle, TextAlign::Centre);
     m_view = &Add<PictureBox>(Rect{kFigureLeft, kFigureTop, kFigureWidth * kZoom, kFigureHeight * kZoom});
     m_view->stretch = true;
@@ -74,13 +75,13 @@ bool frmEditDoctorCursor::SaveFigure() const {
     return SaveGameBmp(kDoctorPath, m_canvas);
 }
 
-frmDone::frmDone() : DialogForm("frmDone", "Thank You!", kWidth, kHeight, kDialogBlack) {
-    AddStageTitle(*this, "Stage 4 of 4", 48);
-    Add<Label>(Rect{24, 96, kWidth - 48, 30}, "You are done!", kStageHeadingStyle, TextAlign::Centre);
-    Add<Label>(
-        Rect{40, 136, kWidth - 80, 66},
-        "Remember, you can always turn off the photo-personalization feature in the \"Game Options\" menu. ",
-        kStageTextStyle, TextAlign::Centre);
+frmDone::frmDone() : DialogForm("frmDone", Tr("Thank You!"), kWidth, kHeight, kDialogBlack) {
+    AddStageTitle(*this, Tr("Stage 4 of 4"), 48);
+    Add<Label>(Rect{24, 96, kWidth - 48, 30}, Tr("You are done!"), kStageHeadingStyle, TextAlign::Centre);
+    Add<Label>(Rect{40, 136, kWidth - 80, 66},
+               Tr("Remember, you can always turn off the photo-personalization feature in the \"Game "
+                  "Options\" menu. "),
+               kStageTextStyle, TextAlign::Centre);
     AddStageButton(*this, 1, "done", (kWidth - 120) / 2, 228, 120, 44, Forward(onDone));
     AddCaptionButtons(3, Forward(onClose));
 }

@@ -1,4 +1,5 @@
 #include "personalize/file_chooser.h"
+#include "platform/catalog.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -202,13 +203,14 @@ bool PortalAvailable() {
 
 ChooserRequest PictureChooserRequest() {
     ChooserRequest r;
+    r.title = Tr("Personalize Zindle's Genius");
     r.filters = {
-        {"All Image Files (*.jpg, *.jpeg, *.bmp, *.gif, *.png)",
+        {Tr("All Image Files (*.jpg, *.jpeg, *.bmp, *.gif, *.png)"),
          {"*.jpg", "*.jpeg", "*.bmp", "*.gif", "*.png"}},
-        {"JPEG Files (*.jpg, *.jpeg)", {"*.jp*g"}},
-        {"Bitmap Files (*.bmp)", {"*.bmp"}},
-        {"GIF Files (*.gif)", {"*.gif"}},
-        {"PNG Files (*.png)", {"*.png"}},
+        {Tr("JPEG Files (*.jpg, *.jpeg)"), {"*.jp*g"}},
+        {Tr("Bitmap Files (*.bmp)"), {"*.bmp"}},
+        {Tr("GIF Files (*.gif)"), {"*.gif"}},
+        {Tr("PNG Files (*.png)"), {"*.png"}},
     };
     return r;
 }

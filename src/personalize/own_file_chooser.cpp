@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "personalize/stage_look.h"
+#include "platform/catalog.h"
 
 namespace zg {
 
@@ -22,7 +23,7 @@ bool IsFolderLine(const std::string& line) {
 }  // namespace
 
 frmChoosePicture::frmChoosePicture()
-    : DialogForm("frmChoosePicture", "Personalize Zindle's Genius", kWidth, kHeight, kDialogBlack) {
+    : DialogForm("frmChoosePicture", Tr("Personalize Zindle's Genius"), kWidth, kHeight, kDialogBlack) {
     Add<Label>(Rect{16, 16, kWidth - 140, 22}, Caption(), kStageTitleStyle);
     folderLabel = &Add<Label>(Rect{24, 54, kWidth - 48, 24}, "", kStageNoteStyle);
     list = &Add<ListBox>(Rect{24, kListTop, kWidth - 48 - 17, kListHeight}, kStageListStyle);
@@ -32,7 +33,8 @@ frmChoosePicture::frmChoosePicture()
         Invalidate();
     };
     list->onActivate = [this](int index) { Activate(index); };
-    m_filterFrame = &Add<Frame>(Rect{24, kFiltersTop, kWidth - 48, 150}, "Files of Type", kStageTextStyle);
+    m_filterFrame =
+        &Add<Frame>(Rect{24, kFiltersTop, kWidth - 48, 150}, Tr("Files of Type"), kStageTextStyle);
     AddStageButton(*this, 1, "chooseok", kWidth - 288, 464, 120, 44, [this] { Open(); });
     AddStageButton(*this, 3, "choosecancel", kWidth - 148, 464, 120, 44, [this] { Cancel(); });
     AddCaptionButtons(5, [this] { Cancel(); });

@@ -4,6 +4,7 @@
 
 #include "personalize/bmp_file.h"
 #include "personalize/stage_look.h"
+#include "platform/catalog.h"
 
 namespace zg {
 
@@ -52,8 +53,8 @@ class frmPartitionPicture::OutlineView final : public Widget {
 };
 
 frmPartitionPicture::frmPartitionPicture()
-    : DialogForm("frmPartitionPicture", "Draw Points Around the Face", kWidth, kHeight, kDialogBlack) {
-    AddStageTitle(*this, " Stage 2 of 4", 44);
+    : DialogForm("frmPartitionPicture", Tr("Draw Points Around the Face"), kWidth, kHeight, kDialogBlack) {
+    AddStageTitle(*this, " " + Tr("Stage 2 of 4"), 44);
     instruction =
         &Add<Label>(Rect{24, 76, kWidth - 48, 24}, kInstruction, kStageTextStyle, TextAlign::Centre);
     const int barTop = kHeight - 4 - kBarSize;

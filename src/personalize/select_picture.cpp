@@ -2,13 +2,14 @@
 
 #include "personalize/bmp_file.h"
 #include "personalize/stage_look.h"
+#include "platform/catalog.h"
 
 namespace zg {
 
 frmSelectPicture::frmSelectPicture()
-    : DialogForm("frmSelectPicture", "Personalize Zindle's Genius", kWidth, kHeight, kDialogBlack) {
-    AddStageTitle(*this, "Stage 1 of 4");
-    Add<Label>(Rect{24, 84, kWidth - 48, 24}, "Select a Picture", kStageTextStyle, TextAlign::Centre);
+    : DialogForm("frmSelectPicture", Tr("Personalize Zindle's Genius"), kWidth, kHeight, kDialogBlack) {
+    AddStageTitle(*this, Tr("Stage 1 of 4"));
+    Add<Label>(Rect{24, 84, kWidth - 48, 24}, Tr("Select a Picture"), kStageTextStyle, TextAlign::Centre);
     const int previewLeft = (kWidth - kPreviewWidth) / 2;
     preview = &Add<PictureBox>(Rect{previewLeft, 116, kPreviewWidth, kPreviewHeight});
     preview->stretch = true;

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/language.h"
 #include "platform/platform.h"
 
 #include <unistd.h>
@@ -127,6 +128,13 @@ fs::path PathResolver::Resolve(const std::string& gamePath) const {
         bool found = false;
         fs::path mine = ResolveBelow(m_userRoot, rel, &found);
         if (found) return mine;
+    }
+    // The chosen language's own file (a spoken line, a picture with words) stands in for the
+    // English one.
+    if (const std::string& language = LanguageFolder(); !language.empty()) {
+        bool found = false;
+        fs::path translated = ResolveBelow(m_root, language + "/" + rel, &found);
+        if (found) return translated;
     }
     return ResolveBelow(m_root, rel, nullptr);
 }

@@ -18,6 +18,11 @@ struct FontFile {
 // The dialogs, the captions and the progress window: Liberation Sans has the metrics of the Arial
 // the dialogs were laid out with.
 inline constexpr std::string_view kSansFont = "sans";
+// The scripts Liberation Sans lacks, shaped by HarfBuzz: Arabic and Devanagari.
+inline constexpr std::string_view kArabicFont = "arabic";
+inline constexpr std::string_view kArabicBoldFont = "arabic-bold";
+inline constexpr std::string_view kDevanagariFont = "devanagari";
+inline constexpr std::string_view kDevanagariBoldFont = "devanagari-bold";
 
 std::span<const FontFile> FontFiles();
 

@@ -7,6 +7,7 @@
 #include "engine/globals.h"
 #include "engine/memento.h"
 #include "engine/strings.h"
+#include "platform/language.h"
 #include "platform/platform.h"
 
 namespace zg {
@@ -49,7 +50,12 @@ std::vector<std::string> SettingChoices(const std::string& name) {
         return {"true", "false"};
     if (IEquals(name, "scaling")) return {"fit", "integer"};
     if (IEquals(name, "filtering")) return {"smooth", "sharp"};
+    if (IEquals(name, "language")) return KnownLanguages();
     return {};
+}
+
+int SettingLines(const std::string& name) {
+    return IEquals(name, "language") ? 2 : 1;
 }
 
 int SettingChoiceOf(const std::string& name, const std::string& value) {
@@ -74,7 +80,10 @@ void SettingControl::TurnOn() {
 }
 
 void SettingControl::ShowValue() {
-    const int choice = g_port ? SettingChoiceOf(ObjectName(), g_port->SettingValue(ObjectName())) : 0;
+    std::string value = g_port ? g_port->SettingValue(ObjectName()) : "";
+    // Without a language of the family's own the game speaks the system's: that one is lit.
+    if (IEquals(ObjectName(), "language") && value.empty()) value = CurrentLanguage();
+    const int choice = g_port ? SettingChoiceOf(ObjectName(), value) : 0;
     if (choice >= 0) ProcessState("choice" + std::to_string(choice));
 }
 
@@ -86,8 +95,11 @@ void SettingControl::UpdateGameObject(int x, int y, const std::string& action) {
     const std::vector<std::string> choices = SettingChoices(ObjectName());
     if (choices.empty() || width() <= 0) return;
     Globals().PointerPressTaken = true;
-    const int cell = std::clamp((x - xpos()) * static_cast<int>(choices.size()) / width(), 0,
-                                static_cast<int>(choices.size()) - 1);
+    const int lines = SettingLines(ObjectName());
+    const int columns = (static_cast<int>(choices.size()) + lines - 1) / lines;
+    const int column = std::clamp((x - xpos()) * columns / width(), 0, columns - 1);
+    const int line = height() > 0 ? std::clamp((y - ypos()) * lines / height(), 0, lines - 1) : 0;
+    const int cell = std::min(line * columns + column, static_cast<int>(choices.size()) - 1);
     PlayHandPress(*this);
     if (g_port && g_port->ChangeSetting(ObjectName(), choices[static_cast<size_t>(cell)])) ShowValue();
 }

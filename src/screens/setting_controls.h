@@ -5,7 +5,9 @@
 // "captions", "scaling", "filtering", "parentlock", "largepointer") and is a row of equal cells,
 // one for each choice, left to right: the volumes have six (off, then 20 % to 100 %), the others
 // two (captions, parent lock, large pointer: on, off; scaling: fit, integer; filtering: smooth,
-// sharp). A press on a cell makes that choice at once; the object then shows the state
+// sharp). The "language" row lists the languages the game knows (platform/language.h) in two
+// lines of cells, left to right and then the second line. A press on a cell makes that choice at
+// once; the object then shows the state
 // "choice<N>" (N from 0, the cell of the setting's value), which the content draws with that
 // cell lit.
 //
@@ -42,6 +44,8 @@ void SetFamilySettings(FamilySettingsPort* port);
 
 // The values of a setting's cells, left to right; empty for a name that is no setting.
 std::vector<std::string> SettingChoices(const std::string& name);
+// How many lines of cells a setting's row has (the language row two, the others one).
+int SettingLines(const std::string& name);
 // The cell that shows `value`: the exact one, or for a volume the nearest; -1 when none does.
 int SettingChoiceOf(const std::string& name, const std::string& value);
 

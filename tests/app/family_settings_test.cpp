@@ -37,6 +37,7 @@ TEST(GameSettingsTest, AreKeptBetweenRunsInTheirFile) {
     s.largePointer = true;
     s.fullScreen = false;
     s.window = WindowPlace{-40, 30, 1024, 768};
+    s.language = "ar";
     ASSERT_TRUE(s.Save(file));
     EXPECT_EQ(GameSettings::Load(file), s);
     fs::remove_all(dir.parent_path().parent_path());
@@ -140,6 +141,10 @@ TEST(GameSettingsTest, ChangeReadsOneValueAsTheFileWould) {
         {"scaling", "stretch", false, "fit"},
         {"filtering", "sharp", true, "sharp"},
         {"largepointer", "true", true, "true"},
+        {"language", "pt_BR", true, "pt_BR"},
+        {"language", "system", true, ""},  // the system's language: not written
+        {"language", "../fr", false, ""},
+        {"language", "fr fr", false, ""},
         {"volume", "60", false, ""},  // no such setting
     };
     for (const Case& c : cases) {

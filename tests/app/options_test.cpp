@@ -14,7 +14,7 @@ ParseResult Parse(std::vector<const char*> args) {
 
 TEST(Options, ReadsEveryOption) {
     const auto r = Parse({"--data", "/g", "--windowed", "--headless", "--frames", "60", "--screenshot",
-                          "o.png", "--seed", "42", "--view", "Info\\x.txt", "--fps"});
+                          "o.png", "--seed", "42", "--view", "Info\\x.txt", "--fps", "--language", "pt_BR"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.dataDir, "/g");
     EXPECT_TRUE(r.options.windowed);
@@ -24,6 +24,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_EQ(r.options.viewHeader, "Info\\x.txt");
     EXPECT_TRUE(r.options.fps);
+    EXPECT_EQ(r.options.language, "pt_BR");
     EXPECT_FALSE(Parse({}).options.fps);
 
     const auto runner = Parse({"--simulate", "puzzle1", "--ticks", "50", "--actions", "solve.txt"});
@@ -39,13 +40,10 @@ TEST(Options, RefusesWhatItCannotUse) {
         const char* errorPart;
     };
     const Case cases[] = {
-        {{"--frames"}, "needs a value"},
-        {{"--frames", "0"}, "at least 1"},
-        {{"--frames", "3x"}, "whole number"},
-        {{"--seed", "-1"}, "whole number"},
-        {{"--fullscreen"}, "unknown option"},
-        {{"--data"}, "needs a value"},
-        {{"--actions", "a.txt"}, "only with --simulate"},
+        {{"--frames"}, "needs a value"},      {{"--frames", "0"}, "at least 1"},
+        {{"--frames", "3x"}, "whole number"}, {{"--seed", "-1"}, "whole number"},
+        {{"--fullscreen"}, "unknown option"}, {{"--data"}, "needs a value"},
+        {{"--language"}, "needs a value"},    {{"--actions", "a.txt"}, "only with --simulate"},
     };
     for (const auto& c : cases) {
         const auto r = Parse(c.args);
@@ -55,8 +53,9 @@ TEST(Options, RefusesWhatItCannotUse) {
 
 TEST(Options, UsageListsEveryOption) {
     const std::string usage = UsageText();
-    for (const char* o : {"--data", "--windowed", "--headless", "--frames", "--screenshot", "--seed",
-                          "--view", "--fps", "--simulate", "--ticks", "--actions", "--help", "--version"}) {
+    for (const char* o :
+         {"--data", "--windowed", "--headless", "--frames", "--screenshot", "--seed", "--view", "--fps",
+          "--language", "--simulate", "--ticks", "--actions", "--help", "--version"}) {
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     }
 }

@@ -17,7 +17,7 @@ using Action = test::RecordedAction;
 
 // Where things stand (tools/make-settings-screen): the door on the intro, the choices' cells.
 constexpr int kDoorX = 692, kDoorY = 544;
-constexpr int kCellsLeft = 320, kRowTop = 96, kRowStep = 52;
+constexpr int kCellsLeft = 320, kRowTop = 96, kRowStep = 44;
 int CellX(int cell, int cells) {
     const int w = 450 / cells;
     return kCellsLeft + cell * w + w / 2;

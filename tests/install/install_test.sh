@@ -22,6 +22,15 @@ done
 ls "$prefix"/share/applications/*.desktop "$prefix"/share/metainfo/*.metainfo.xml >/dev/null ||
   fail "the desktop entry or the metainfo was not installed"
 [[ -e "$prefix/share/zindles-genius/zindles-genius" ]] && fail "the program was copied into the game folder"
+# Every language of po/ travels with the game, its catalog and its spoken lines.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+for po in "$source"/po/*.po; do
+  [[ -f "$po" ]] || continue
+  lang=$(basename "$po" .po)
+  cmp -s "$po" "$prefix/share/zindles-genius/Info/po/$lang.po" || fail "the catalog $lang.po was not installed"
+  [[ -d "$prefix/share/zindles-genius/Languages/$lang" ]] || fail "the lines and pictures of $lang were not installed"
+  grep -q "\[$lang\]=" "$prefix"/share/applications/*.desktop || fail "the desktop entry has no words in $lang"
+done
 
 cp "$fixtures/puzzle1-run.txt" "$tmp/puzzle1-run.txt"
 chmod -R a+rX,a-w "$prefix" "$tmp/puzzle1-run.txt"

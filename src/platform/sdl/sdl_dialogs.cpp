@@ -1,4 +1,5 @@
 #include "platform/sdl/sdl_dialogs.h"
+#include "platform/catalog.h"
 
 #include <cstdio>
 
@@ -99,14 +100,16 @@ int SdlDialogs::Show(const std::string& text, const std::string& title, Uint32 f
 
 void SdlDialogs::MessageBox(const std::string& text, const std::string& title, BoxIcon icon) {
     const SDL_MessageBoxButtonData ok{
-        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+        "OK"};  // the same in every language
     Show(text, title, IconFlags(icon), &ok, 1);
 }
 
 bool SdlDialogs::AskYesNo(const std::string& text, const std::string& title) {
+    const std::string yes = Tr("Yes"), no = Tr("No");
     const SDL_MessageBoxButtonData buttons[2] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
     };
     const int pressed = Show(text, title, 0, buttons, 2);
     if (pressed == -2) std::fprintf(stderr, "[%s] answered No: no box could be shown\n", title.c_str());
