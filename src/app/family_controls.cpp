@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/globals.h"
+#include "platform/catalog.h"
 #include "platform/language.h"
 #include "platform/platform.h"
 #include "platform/sdl/png_io.h"
@@ -105,7 +106,8 @@ bool FamilyControls::ChangeSetting(const std::string& name, const std::string& v
     // Kept at once: a settings screen whose change is lost when the power goes would puzzle a
     // parent more than a file written a few times. One that cannot be kept is said so.
     if (!Save())
-        ShowNote("This change cannot be kept", "It works now, but the disk is full or cannot be written.");
+        ShowNote(Tr("This change cannot be kept"),
+                 Tr("It works now, but the disk is full or cannot be written."));
     return true;
 }
 

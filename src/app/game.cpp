@@ -100,8 +100,8 @@ bool Game::StartGame() {
             std::fprintf(
                 stderr, "zindles-genius: the game's progress could not be saved in %s\n",
                 WriteTarget(Services().files->Resolve(Globals().AppPath + "\\userdata.txt")).c_str());
-            m_family.ShowNote("Progress could not be saved",
-                              "The disk is full or cannot be written. It tries again.");
+            m_family.ShowNote(Tr("Progress could not be saved"),
+                              Tr("The disk is full or cannot be written. It tries again."));
         };
         hooks.FigureKeepOut = [](const GameObject& screen, int x, int y) {
             return PointerKeepOut(screen, x, y);
@@ -148,7 +148,7 @@ bool Game::StartGame() {
         const std::string copy = m_layer->DamagedSavedGame().filename().string();
         std::fprintf(stderr, "zindles-genius: the saved game was damaged; a copy is kept as %s\n",
                      m_layer->DamagedSavedGame().c_str());
-        m_family.ShowNote("The saved game was damaged", "Kept as " + copy + "; play goes on.");
+        m_family.ShowNote(Tr("The saved game was damaged"), TrFormat("Kept as %s; play goes on.", {copy}));
     }
     return true;
 }

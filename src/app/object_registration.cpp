@@ -3,6 +3,7 @@
 #include "app/item_captions.h"
 #include "app/tables.h"
 #include "capture/screen_saver.h"
+#include "platform/catalog.h"
 #include "platform/dialogs.h"
 #include "platform/platform.h"
 #include "puzzle/puzzle_services.h"
@@ -48,16 +49,16 @@ void InstallPuzzleServices() {
         if (!dialogs) return;
         if (!files.launcher.empty()) {
             dialogs->MessageBox(
-                "The movie of this run is on your desktop: " + files.launcher.filename().string() + " in " +
-                files.launcher.parent_path().string());
+                TrFormat("The movie of this run is on your desktop: %s in %s",
+                         {files.launcher.filename().string(), files.launcher.parent_path().string()}));
         } else {
             dialogs->MessageBox(
-                "The movie of this run could not be made. The event log (general.txt) says why.");
+                Tr("The movie of this run could not be made. The event log (general.txt) says why."));
         }
     };
     services.AskScreenCapture = [] {
         Dialogs* dialogs = Services().dialogs;
-        return dialogs == nullptr || dialogs->AskYesNo("Make a movie of this run for your desktop?");
+        return dialogs == nullptr || dialogs->AskYesNo(Tr("Make a movie of this run for your desktop?"));
     };
 }
 

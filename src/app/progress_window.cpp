@@ -15,8 +15,8 @@
 #include "dialogs/dialog_text.h"
 #include "engine/globals.h"
 #include "engine/strings.h"
-#include "platform/font_files.h"
 #include "platform/catalog.h"
+#include "platform/font_files.h"
 #include "platform/sdl/renderer_choice.h"
 
 namespace zg {

@@ -7,6 +7,7 @@
 #include "app/single_instance.h"
 #include "dialogs/sdl_desktop.h"
 #include "engine/globals.h"
+#include "platform/catalog.h"
 #include "platform/platform.h"
 #include "screens/reset_progress.h"
 
@@ -127,8 +128,8 @@ void StartPrompt::OptionsDone() {
     if (m_options.Apply(m_state)) {
         Dialogs* dialogs = Services().dialogs;
         if (dialogs &&
-            dialogs->AskYesNo("Start over? Every puzzle solved so far and every card won is wiped, "
-                              "and the game begins again at the first puzzle."))
+            dialogs->AskYesNo(Tr("Start over? Every puzzle solved so far and every card won is wiped, "
+                                 "and the game begins again at the first puzzle.")))
             ResetGameProgress();
     }
     m_options.Hide();

@@ -56,7 +56,6 @@ bool IsUtf8(const std::string& text) {
     return true;
 }
 
-
 struct ScriptFace {
     const char* regular;
     const char* bold;
@@ -98,9 +97,7 @@ TextScript ScriptOf(const std::string& text) {
     return TextScript::Latin;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 const std::string& DialogFontFile() {
     static const std::string path = FontFilePath(kSansFont);
@@ -205,8 +202,9 @@ void DialogFonts::DrawLine(Picture& target, const std::string& text, int x, int 
     const uint32_t c = style.colour;
     const SDL_Color colour{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c),
                            0xFF};
-    SDL_Surface* rendered = IsUtf8(text) ? TTF_RenderUTF8_Blended(face, ForScript(text, script).c_str(), colour)
-                                         : TTF_RenderText_Blended(face, text.c_str(), colour);
+    SDL_Surface* rendered = IsUtf8(text)
+                                ? TTF_RenderUTF8_Blended(face, ForScript(text, script).c_str(), colour)
+                                : TTF_RenderText_Blended(face, text.c_str(), colour);
     if (rendered == nullptr) return;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rendered);

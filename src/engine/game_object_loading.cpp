@@ -9,6 +9,7 @@
 #include "engine/globals.h"
 #include "engine/object_types.h"
 #include "engine/strings.h"
+#include "platform/catalog.h"
 #include "platform/platform.h"
 
 namespace zg {
@@ -53,8 +54,9 @@ void ReportDamagedFile(const std::string& path, int badLines) {
         ReportDataError(path, 0, std::to_string(badLines - kReportedBadLines) + " more lines skipped");
     }
     if (!told.insert(real).second || p.dialogs == nullptr) return;
-    p.dialogs->MessageBox("The file " + real + "\nis damaged: " + std::to_string(badLines) +
-                          (badLines == 1 ? " line was" : " lines were") + " skipped.");
+    p.dialogs->MessageBox(badLines == 1 ? TrFormat("The file %s\nis damaged: 1 line was skipped.", {real})
+                                        : TrFormat("The file %s\nis damaged: %s lines were skipped.",
+                                                   {real, std::to_string(badLines)}));
 }
 
 }  // namespace

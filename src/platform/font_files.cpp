@@ -13,7 +13,8 @@ constexpr std::array kFonts{
              "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"},
     FontFile{kArabicFont, "fonts-noto-core", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"},
     FontFile{kArabicBoldFont, "fonts-noto-core", "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf"},
-    FontFile{kDevanagariFont, "fonts-noto-core", "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"},
+    FontFile{kDevanagariFont, "fonts-noto-core",
+             "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf"},
     FontFile{kDevanagariBoldFont, "fonts-noto-core",
              "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf"},
 };
