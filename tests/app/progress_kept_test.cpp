@@ -161,7 +161,7 @@ class ProgressKeptTest : public test::GameWalk {
 };
 
 // The game killed (kill -9) right after a solved puzzle, or after the reward card and the
-// guide's talk, back in the hall: the saved game's buttons, the live menus and the next start's
+// guide's talk: the saved game's buttons, the live menus and the next start's
 // hall are what a clean exit at the same moment gives. (The drifting decorations of the intro
 // and the hall, which a clean exit also notes where they are, are no progress.)
 class KilledGameTest : public ProgressKeptTest {
@@ -185,8 +185,9 @@ class KilledGameTest : public ProgressKeptTest {
 
 void KilledGameTest::KeepsWhatACleanExitKeeps(bool takeTheCard) {
     std::vector<Action> walk = SolveTheFirstPuzzle();
-    // The card waits on the goal's cell; the guide's talk ends back in the hall.
-    if (takeTheCard) Click(walk, {398, 397}, 300);
+    // The card waits on the goal's cell; ten seconds later the guide's talk has finished the
+    // puzzle in its hall.
+    if (takeTheCard) Click(walk, {398, 397}, 100);
 
     ASSERT_EQ(Play(walk), 0) << output;
     const Kept clean = WhatIsKept();
