@@ -69,6 +69,11 @@ def main():
         write_catalog(po, [header] + body)
         code, out = run(po)
         expect("a complete catalog passes", code == 0, out)
+        # msgmerge keeps entries the template dropped at the end, commented out: the last real entry
+        # before them is still there and translated.
+        write_catalog(po, [header] + body + ['#~ msgid "An old word"\n#~ msgstr "Un vieux mot"'])
+        code, out = run(po)
+        expect("old entries after the last one leave it translated", code == 0, out)
 
         def english_of(block):
             return re.search(r'^msgid "(.*)"$', block, re.M).group(1)
@@ -87,6 +92,10 @@ def main():
             write_catalog(po, [header] + changed)
             code, out = run(po)
             expect(f"{what} fails", code == 1 and said in out, out)
+        # A flag belongs to the entry it stands before, not to the one before it.
+        write_catalog(po, [header] + cases[1][1])
+        code, out = run(po)
+        expect("the fuzzy entry is the one named", f'"{english_of(body[plain])[:60]}" is fuzzy' in out, out)
         # The entry is named in the message.
         write_catalog(po, [header] + cases[0][1])
         code, out = run(po)
