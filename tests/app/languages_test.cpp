@@ -58,11 +58,14 @@ class LanguagesTest : public test::GameWalk {
     // as the content build would make it (the English sound stands in for the language's voice).
     void AddLanguage(const std::string& code, bool spoken) {
         fs::create_directories(game / "Info" / "po");
-        fs::copy_file(kFixtures / (code + ".po"), game / "Info" / "po" / (code + ".po"));
+        // Over the shipped catalog, when the game carries one of that language.
+        fs::copy_file(kFixtures / (code + ".po"), game / "Info" / "po" / (code + ".po"),
+                      fs::copy_options::overwrite_existing);
         if (!spoken) return;
         const fs::path mine = game / "Languages" / code / kSpeech;
         fs::create_directories(mine);
-        fs::copy_file(game / kSpeech / "introcomet.wma", mine / "introcomet.wma");
+        fs::copy_file(game / kSpeech / "introcomet.wma", mine / "introcomet.wma",
+                      fs::copy_options::overwrite_existing);
         std::istringstream english(ReadAll(game / kSpeech / "introcomet.wma.say"));
         std::string line;
         std::getline(english, line);
@@ -99,6 +102,8 @@ TEST_F(LanguagesTest, ALineWithoutItsSoundStaysEnglishInWordsAndVoiceTogether) {
     // The catalog translates the line, but the language has no sound of it: all English.
     Fresh();
     AddLanguage("ar", false);
+    // Without the sounds the content build made for the shipped Arabic.
+    fs::remove_all(game / "Languages" / "ar");
     Settings("language ar\n");
     ASSERT_EQ(Play(kPuzzle1Spoken), 0) << output;
     ASSERT_TRUE(shot);
