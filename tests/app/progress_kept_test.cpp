@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/game_walk.h"
+#include "app/campaign_walk.h"
 #include "app/single_instance.h"
 
 namespace zg {
@@ -60,19 +60,8 @@ std::map<std::string, std::string> Folder(const fs::path& dir) {
     return files;
 }
 
-class ProgressKeptTest : public test::GameWalk {
+class ProgressKeptTest : public test::CampaignWalk {
   protected:
-    // A hall button's centre, from the hall's children file.
-    std::pair<int, int> Centre(const std::string& hall, const std::string& child) const {
-        std::ifstream in(game / "Info" / "screens" / hall / (hall + "_children.txt"));
-        const std::regex place("\\\\" + child + "\\.txt xpos_(\\d+) ypos_(\\d+)", std::regex::icase);
-        for (std::string line; std::getline(in, line);) {
-            std::smatch m;
-            if (std::regex_search(line, m, place)) return {std::stoi(m[1]) + 48, std::stoi(m[2]) + 48};
-        }
-        ADD_FAILURE() << child << " is not in " << hall;
-        return {0, 0};
-    }
     static void Click(std::vector<Action>& walk, std::pair<int, int> at, int settle) {
         walk.push_back({"mm", 1, at.first, at.second});
         walk.push_back({"mc", 1, at.first, at.second});
