@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_walk.h"
+#include "app/campaign_walk.h"
 
 namespace zg {
 namespace {
@@ -54,58 +54,13 @@ struct SavedGame {
     }
 };
 
-class CampaignReplayTest : public test::GameWalk {
+class CampaignReplayTest : public test::CampaignWalk {
   protected:
-    // The first galaxy's hall: its puzzle buttons and its key, as "NAME xpos_X ypos_Y" lines.
-    std::pair<int, int> Centre(const std::string& hall, const std::string& child) const {
-        std::ifstream in(game / "Info" / "screens" / hall / (hall + "_children.txt"));
-        const std::regex place("\\\\" + child + "\\.txt xpos_(\\d+) ypos_(\\d+)", std::regex::icase);
-        for (std::string line; std::getline(in, line);) {
-            std::smatch m;
-            if (std::regex_search(line, m, place)) return {std::stoi(m[1]) + 48, std::stoi(m[2]) + 48};
-        }
-        ADD_FAILURE() << child << " is not in " << hall;
-        return {0, 0};
-    }
     std::string FirstTransitionPuzzle() const {
         std::ifstream in(game / "Info" / "transitionpuzzles.txt");
         std::string name;
         in >> name;
         return name;
-    }
-    // A solution file's pointer actions as the recorder writes them: each click a move and a
-    // press a tick apart, a wait added to the next action's delay, a run given fifteen seconds.
-    static std::vector<Action> Recorded(const fs::path& solution) {
-        std::vector<Action> actions;
-        std::ifstream in(solution);
-        int delay = 1;
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream words(line.substr(0, line.find('#')));
-            std::string word;
-            if (!(words >> word)) continue;
-            int x = 0, y = 0;
-            if (word == "click" && (words >> x >> y)) {
-                actions.push_back({"mm", delay, x, y});
-                actions.push_back({"mc", 1, x, y});
-                delay = 1;
-            } else if (word == "move" && (words >> x >> y)) {
-                actions.push_back({"mm", delay, x, y});
-                delay = 1;
-            } else if (word == "wait" && (words >> x)) {
-                delay += x;
-            } else if (word == "run") {
-                actions.push_back({"mm", 150, 400, 560});
-                delay = 1;
-            } else {
-                ADD_FAILURE() << "not a pointer action: " << line;
-            }
-        }
-        return actions;
-    }
-    static void Click(std::vector<Action>& walk, std::pair<int, int> at, int settle) {
-        walk.push_back({"mm", 1, at.first, at.second});
-        walk.push_back({"mc", 1, at.first, at.second});
-        walk.push_back({"mm", settle, 300, 300});
     }
 };
 
@@ -124,8 +79,7 @@ TEST_F(CampaignReplayTest, TheTransitionPuzzleOpensTheSecondGalaxyThroughTheHall
 
     std::vector<Action> walk = {{"mm", 2, 400, 500}, {"mc", 1, 400, 500}, {"mm", 10, 300, 300}};
     Click(walk, Centre("galaxyhall", transition), 20);
-    for (const Action& a : Recorded(fs::path(ZG_CONTENT_SOURCE) / "solutions" / (transition + ".actions")))
-        walk.push_back(a);
+    for (const Action& a : Solution(transition)) walk.push_back(a);
     // The win finished the puzzle; the child takes the bonus card on the goal's cell too.
     Click(walk, {358, 262}, 60);
     Click(walk, {90, 60}, 60);  // Back to the hall, where the key shows
